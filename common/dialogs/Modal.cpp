@@ -1,0 +1,101 @@
+#include "dialogs/Modal.h"
+
+#include "forms/Application.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace forms {
+
+namespace {
+
+QWidget *dialogParent()
+{
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
+class ToolkitDialogs final : public ModalSeam {
+public:
+    int messageBox(const QString &prompt, int style, const QString &title) override
+    {
+        QMessageBox box(dialogParent());
+        box.setWindowTitle(title);
+        box.setText(prompt);
+        switch (style & 0x70) {
+        case MsgBoxStyle::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MsgBoxStyle::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgBoxStyle::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case MsgBoxStyle::Information: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        struct Choice {
+            QString text;
+            QMessageBox::ButtonRole role;
+            int answer;
+        };
+        const Choice ok{QStringLiteral("确定"), QMessageBox::AcceptRole, MsgBoxAnswer::Ok};
+        const Choice cancel{QStringLiteral("取消"), QMessageBox::RejectRole, MsgBoxAnswer::Cancel};
+        const Choice yes{QStringLiteral("是(&Y)"), QMessageBox::YesRole, MsgBoxAnswer::Yes};
+        const Choice no{QStringLiteral("否(&N)"), QMessageBox::NoRole, MsgBoxAnswer::No};
+        std::vector<Choice> choices;
+        switch (style & 0x7) {
+        case MsgBoxStyle::OkCancel: choices = {ok, cancel}; break;
+        case MsgBoxStyle::YesNoCancel: choices = {yes, no, cancel}; break;
+        case MsgBoxStyle::YesNo: choices = {yes, no}; break;
+        default: choices = {ok}; break;
+        }
+        std::vector<std::pair<QAbstractButton *, int>> buttons;
+        for (const Choice &choice : choices)
+            buttons.emplace_back(box.addButton(choice.text, choice.role), choice.answer);
+        box.setDefaultButton(static_cast<QPushButton *>(buttons.front().first));
+        // Closing a Yes/No box by its title bar answers No; the others answer their last button.
+        box.setEscapeButton(buttons.back().first);
+        box.exec();
+        for (const auto &[button, answer] : buttons)
+            if (box.clickedButton() == button)
+                return answer;
+        return buttons.back().second;
+    }
+
+    std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        QInputDialog dialog(dialogParent());
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        dialog.setOkButtonText(QStringLiteral("确定"));
+        dialog.setCancelButtonText(QStringLiteral("取消"));
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
+    }
+};
+
+ModalSeam *installedSeam = nullptr;
+
+} // namespace
+
+ModalSeam &modalSeam()
+{
+    static ToolkitDialogs toolkitDialogs;
+    return installedSeam ? *installedSeam : toolkitDialogs;
+}
+
+void setModalSeam(ModalSeam *seam) { installedSeam = seam; }
+
+int msgBox(const QString &prompt, int style, const QString &title)
+{
+    return modalSeam().messageBox(prompt, style, title.isEmpty() ? Application::title() : title);
+}
+
+QString inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return modalSeam().inputBox(prompt, title.isEmpty() ? Application::title() : title, defaultText).value_or(QString());
+}
+
+} // namespace forms

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+namespace forms {
+
+// A loaded picture: a bitmap, GIF or JPEG image, or an icon with all its sizes.
+class Picture {
+public:
+    Picture() = default;
+
+    // Reads a local file or a resource (":/..."). A missing file raises "file not found" (53),
+    // one that holds no readable picture "invalid picture" (481).
+    static Picture fromFile(const QString &path);
+
+    bool isNull() const { return mImage.isNull(); }
+    bool isIcon() const { return mIsIcon; }
+
+    // The first (for an icon, the largest) image, at its own size in pixels.
+    const QImage &image() const { return mImage; }
+    QSize size() const { return mImage.size(); }
+
+    // As an icon: every size that the file holds. The size a graphical button shows it at.
+    const QIcon &icon() const { return mIcon; }
+    QSize iconSize() const { return mImage.size(); }
+
+private:
+    QImage mImage;
+    QIcon mIcon;
+    bool mIsIcon = false;
+};
+
+// Loads a picture from a fixed path of the programs, through the drive map.
+Picture loadPicture(const QString &fixedPath);
+
+} // namespace forms

@@ -1,0 +1,180 @@
+#include "forms/ComboBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QResizeEvent>
+
+#include "forms/RuntimeError.h"
+
+namespace forms {
+
+ComboBox::ComboBox(QWidget *parent) : QFrame(parent)
+{
+    build(0);
+}
+
+void ComboBox::build(int style)
+{
+    if (style == mStyle)
+        return;
+    const QStringList items = [this] {
+        QStringList all;
+        for (int i = 0; i < listCount(); ++i)
+            all << list(i);
+        return all;
+    }();
+    delete mEdit;
+    delete mList;
+    delete mDropDown;
+    mEdit = nullptr;
+    mList = nullptr;
+    mDropDown = nullptr;
+    mStyle = style;
+
+    if (style == 1) {
+        mEdit = new QLineEdit(this);
+        mList = new QListWidget(this);
+        mList->setUniformItemSizes(true);
+        mList->addItems(items);
+        setFocusProxy(mEdit);
+        connect(mEdit, &QLineEdit::textEdited, this, [this] { mList->setCurrentRow(-1); });
+        connect(mEdit, &QLineEdit::textChanged, this, &ComboBox::Change);
+        // A mouse click, or moving through the list with the arrow keys, chooses an entry.
+        connect(mList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(mList->row(item)); });
+        connect(mList, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (row >= 0 && mList->hasFocus())
+                choose(row);
+        });
+    } else {
+        mDropDown = new QComboBox(this);
+        mDropDown->setEditable(style == 0);
+        mDropDown->setInsertPolicy(QComboBox::NoInsert);
+        mDropDown->addItems(items);
+        mDropDown->setCurrentIndex(-1);
+        setFocusProxy(mDropDown);
+        connect(mDropDown, &QComboBox::activated, this, [this](int index) { choose(index); });
+        connect(mDropDown, &QComboBox::editTextChanged, this, &ComboBox::Change);
+    }
+    resizeEvent(nullptr);
+}
+
+void ComboBox::resizeEvent(QResizeEvent *)
+{
+    if (mStyle == 1) {
+        const int editHeight = fontMetrics().height() + 8;
+        mEdit->setGeometry(0, 0, width(), editHeight);
+        mList->setGeometry(0, editHeight, width(), qMax(0, height() - editHeight));
+    } else if (mDropDown) {
+        mDropDown->setGeometry(0, 0, width(), height());
+    }
+}
+
+QString ComboBox::text() const
+{
+    return mEdit ? mEdit->text() : mDropDown->currentText();
+}
+
+void ComboBox::setText(const QString &text)
+{
+    if (mEdit) {
+        mEdit->setText(text);
+        mList->setCurrentRow(mList->findItems(text, Qt::MatchExactly).isEmpty()
+                                 ? -1
+                                 : mList->row(mList->findItems(text, Qt::MatchExactly).constFirst()));
+    } else if (mDropDown->isEditable()) {
+        mDropDown->setEditText(text);
+    } else {
+        mDropDown->setCurrentIndex(mDropDown->findText(text, Qt::MatchExactly));
+    }
+}
+
+void ComboBox::addItem(const QString &item)
+{
+    int at = listCount();
+    if (mSorted)
+        for (at = 0; at < listCount() && QString::localeAwareCompare(list(at), item) <= 0; ++at) {
+        }
+    if (mList) {
+        mList->insertItem(at, item);
+    } else {
+        const QString edit = mDropDown->currentText();
+        mDropDown->insertItem(at, item);
+        if (mDropDown->isEditable())
+            mDropDown->setEditText(edit);
+    }
+}
+
+int ComboBox::listCount() const
+{
+    if (mList)
+        return mList->count();
+    return mDropDown ? mDropDown->count() : 0;
+}
+
+QString ComboBox::list(int index) const
+{
+    if (mList)
+        return mList->item(index) ? mList->item(index)->text() : QString();
+    return mDropDown->itemText(index);
+}
+
+int ComboBox::listIndex() const
+{
+    if (mList)
+        return mList->currentRow();
+    if (mDropDown->isEditable() && mDropDown->currentText() != mDropDown->itemText(mDropDown->currentIndex()))
+        return -1;
+    return mDropDown->currentIndex();
+}
+
+void ComboBox::setListIndex(int index)
+{
+    if (index < -1 || index >= listCount())
+        throw Error::invalidPropertyValue();
+    choose(index);
+}
+
+void ComboBox::clear()
+{
+    if (mList) {
+        mList->clear();
+        mEdit->clear();
+    } else {
+        mDropDown->clear();
+    }
+}
+
+void ComboBox::choose(int index)
+{
+    if (mList) {
+        {
+            const QSignalBlocker block(mList);
+            mList->setCurrentRow(index);
+        }
+        mEdit->setText(index >= 0 ? mList->item(index)->text() : QString());
+    } else {
+        mDropDown->setCurrentIndex(index);
+    }
+    if (index >= 0)
+        emit Click();
+}
+
+void ComboBox::applyOwn(const ControlRow &row)
+{
+    mSorted = row.props.sorted;
+    build(row.props.style);
+    setText(row.caption);
+}
+
+void ComboBox::setColors(std::optional<OleColor> back, std::optional<OleColor> fore)
+{
+    QPalette palette = this->palette();
+    if (back)
+        palette.setColor(QPalette::Base, toQColor(*back));
+    if (fore)
+        palette.setColor(QPalette::Text, toQColor(*fore));
+    setPalette(palette);
+}
+
+} // namespace forms

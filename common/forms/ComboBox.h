@@ -1,0 +1,61 @@
+#pragma once
+
+#include "forms/Control.h"
+
+#include <QFrame>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+
+namespace forms {
+
+// A combo box. Style 0: an edit field with a drop-down list; style 1 (simple): an edit field with
+// its list always shown below it, both within the control's height; style 2: a drop-down list only.
+class ComboBox : public QFrame, public Control {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget *parent);
+
+    QWidget *widget() override { return this; }
+
+    // The text of the edit field (for style 2, the chosen entry).
+    QString text() const;
+    void setText(const QString &text);
+
+    // Adds an entry to the end of the list (or in order, for a sorted list).
+    void addItem(const QString &item);
+    int listCount() const;
+    QString list(int index) const;
+    // The index of the chosen entry, -1 for none. Setting it chooses that entry and raises Click.
+    int listIndex() const;
+    void setListIndex(int index);
+    void clear();
+
+    QLineEdit *editField() const { return mEdit; }
+    QListWidget *listWidget() const { return mList; }
+    QComboBox *dropDown() const { return mDropDown; }
+
+signals:
+    // The user chose an entry of the list (or the program set ListIndex).
+    void Click();
+    // The text of the edit field changed.
+    void Change();
+
+protected:
+    void applyOwn(const ControlRow &row) override;
+    void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void build(int style);
+    void choose(int index);
+
+    int mStyle = -1;
+    bool mSorted = false;
+    QLineEdit *mEdit = nullptr;       // style 1
+    QListWidget *mList = nullptr;     // style 1
+    QComboBox *mDropDown = nullptr;   // styles 0 and 2
+};
+
+} // namespace forms

@@ -1,0 +1,35 @@
+#include "forms/Fonts.h"
+
+#include "forms/Twips.h"
+
+#include <QStringList>
+#include <QtMath>
+
+namespace forms {
+
+FontSpec song(double points) { return {QStringLiteral("宋体"), points}; }
+FontSpec xinwei(double points) { return {QStringLiteral("华文新魏"), points}; }
+
+FontSpec defaultFormFont() { return song(9); }
+
+QFont toQFont(const FontSpec &spec)
+{
+    QFont font(spec.face);
+    // Pixel sizes at 96 dpi keep text in proportion to the twip geometry whatever the screen reports.
+    font.setPixelSize(qMax(1, qRound(pointsToPixels(spec.points))));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
+    return font;
+}
+
+void installFontSubstitutions()
+{
+    QFont::insertSubstitutions(QStringLiteral("宋体"),
+                               {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")});
+    QFont::insertSubstitutions(QStringLiteral("华文新魏"),
+                               {QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UKai TW")});
+}
+
+} // namespace forms

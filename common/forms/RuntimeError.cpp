@@ -1,0 +1,53 @@
+#include "forms/RuntimeError.h"
+
+#include "dialogs/Modal.h"
+#include "forms/Application.h"
+
+namespace forms {
+
+RuntimeError::RuntimeError(int number, QString message)
+    : mNumber(number), mMessage(std::move(message)),
+      mWhat(QStringLiteral("%1: %2").arg(number).arg(mMessage).toUtf8())
+{
+}
+
+namespace Error {
+RuntimeError invalidProcedureCall() { return {5, QStringLiteral("无效的过程调用或参数")}; }
+RuntimeError overflow() { return {6, QStringLiteral("溢出")}; }
+RuntimeError subscriptOutOfRange() { return {9, QStringLiteral("下标越界")}; }
+RuntimeError typeMismatch() { return {13, QStringLiteral("类型不匹配")}; }
+RuntimeError fileNotFound(const QString &path) { return {53, QStringLiteral("文件未找到: %1").arg(path)}; }
+RuntimeError pathNotFound(const QString &path) { return {76, QStringLiteral("路径未找到: %1").arg(path)}; }
+RuntimeError invalidPicture(const QString &path) { return {481, QStringLiteral("无效图片: %1").arg(path)}; }
+RuntimeError cannotFocus() { return {5, QStringLiteral("无效的过程调用或参数")}; }
+RuntimeError invalidPropertyValue() { return {380, QStringLiteral("无效属性值")}; }
+} // namespace Error
+
+void resumeNext(std::initializer_list<std::function<void()>> statements)
+{
+    for (const auto &statement : statements) {
+        try {
+            statement();
+        } catch (const RuntimeError &) {
+            // skipped, as the trap asks
+        }
+    }
+}
+
+void onErrorGoTo(const std::function<void()> &body, const std::function<void(const RuntimeError &)> &errorBlock)
+{
+    try {
+        body();
+    } catch (const RuntimeError &error) {
+        errorBlock(error);
+    }
+}
+
+void handleUntrapped(const RuntimeError &error)
+{
+    msgBox(QStringLiteral("实时错误 '%1':\n\n%2").arg(error.number()).arg(error.message()), MsgBoxStyle::Critical,
+           Application::title());
+    Application::end();
+}
+
+} // namespace forms

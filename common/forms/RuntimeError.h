@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+
+namespace forms {
+
+// A failure of a runtime operation: a number and a message, as the user sees them in a message box.
+class RuntimeError : public std::exception {
+public:
+    RuntimeError(int number, QString message);
+
+    int number() const { return mNumber; }
+    const QString &message() const { return mMessage; }
+    const char *what() const noexcept override { return mWhat.constData(); }
+
+private:
+    int mNumber;
+    QString mMessage;
+    QByteArray mWhat;
+};
+
+// The runtime's numbered errors, each with its standard message.
+namespace Error {
+RuntimeError overflow();                            // 6
+RuntimeError subscriptOutOfRange();                 // 9
+RuntimeError typeMismatch();                        // 13
+RuntimeError fileNotFound(const QString &path);     // 53
+RuntimeError pathNotFound(const QString &path);     // 76
+RuntimeError invalidProcedureCall();                // 5
+RuntimeError invalidPicture(const QString &path);   // 481
+RuntimeError cannotFocus();                         // 5, focus given to a disabled or hidden control
+RuntimeError invalidPropertyValue();                // 380
+} // namespace Error
+
+// An element of a fixed array; an index outside it raises "subscript out of range" (9).
+template <class Array>
+auto &at(Array &array, long long index)
+{
+    if (index < 0 || index >= static_cast<long long>(std::size(array)))
+        throw Error::subscriptOutOfRange();
+    return array[static_cast<std::size_t>(index)];
+}
+
+// The resume-next trap: each statement runs in turn, and one that raises a runtime error is skipped.
+void resumeNext(std::initializer_list<std::function<void()>> statements);
+
+// The error-block trap: on a runtime error in the body, control passes to the error block, after
+// which the handler returns.
+void onErrorGoTo(const std::function<void()> &body, const std::function<void(const RuntimeError &)> &errorBlock);
+
+// The default handling of an error that no trap caught: the runtime shows it, then ends the program.
+void handleUntrapped(const RuntimeError &error);
+
+} // namespace forms

@@ -1,0 +1,74 @@
+#include "forms/TextBox.h"
+
+#include "forms/Application.h"
+
+#include <QKeyEvent>
+
+namespace forms {
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+}
+
+void TextBox::applyOwn(const ControlRow &row)
+{
+    switch (row.props.alignment) {
+    case 1: setAlignment(Qt::AlignRight | Qt::AlignVCenter); break;
+    case 2: setAlignment(Qt::AlignHCenter | Qt::AlignVCenter); break;
+    default: setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
+    }
+    setFrame(row.props.borderStyle.value_or(1) != 0);
+    setText(row.caption);
+}
+
+void TextBox::setColors(std::optional<OleColor> back, std::optional<OleColor> fore)
+{
+    QPalette palette = this->palette();
+    if (back)
+        palette.setColor(QPalette::Base, toQColor(*back));
+    if (fore)
+        palette.setColor(QPalette::Text, toQColor(*fore));
+    setPalette(palette);
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    if (typed.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const short original = static_cast<short>(typed.at(0).unicode());
+    short keyAscii = original;
+    emit KeyPress(keyAscii);
+    if (Application::hasEnded() || !isEnabled()) {
+        event->accept();
+        return;
+    }
+    if (keyAscii == 0) {
+        event->accept();
+        return;
+    }
+    if (keyAscii != original) {
+        // The handler replaced the key: the text box gets the new character instead.
+        QKeyEvent replaced(event->type(), 0, event->modifiers(), QString(QChar(char16_t(keyAscii))));
+        QLineEdit::keyPressEvent(&replaced);
+        return;
+    }
+    // Enter leaves a single-line box as it is.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Click();
+}
+
+} // namespace forms

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "forms/Control.h"
+
+#include <QLineEdit>
+
+namespace forms {
+
+// A single-line text box.
+class TextBox : public QLineEdit, public Control {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget *parent);
+
+    QWidget *widget() override { return this; }
+
+signals:
+    // Whenever the text changes, by typing or by the program.
+    void Change();
+    // For each character key typed: the key code, which a handler may change (0 swallows the key).
+    void KeyPress(short &keyAscii);
+    void Click();
+
+protected:
+    void applyOwn(const ControlRow &row) override;
+    void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+} // namespace forms

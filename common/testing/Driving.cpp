@@ -1,0 +1,44 @@
+#include "testing/Driving.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace forms::testing {
+
+namespace {
+QPoint pointIn(QWidget *widget, QPoint at) { return at == QPoint(-1, -1) ? widget->rect().center() : at; }
+} // namespace
+
+void click(QWidget *widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pointIn(widget, at)); }
+
+void doubleClick(QWidget *widget, QPoint at)
+{
+    // The toolkit raises a click for the first press and a double click for the second.
+    const QPoint point = pointIn(widget, at);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('\r'))
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(widget, key, modifiers); }
+
+void showAndWait(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("window was not exposed");
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("window was not activated");
+}
+
+} // namespace forms::testing

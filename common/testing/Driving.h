@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+namespace forms::testing {
+
+// Real input events, as the user makes them, sent through the toolkit to the widget under them.
+
+// A left click in the middle of the widget (or at a point of it).
+void click(QWidget *widget, QPoint at = QPoint(-1, -1));
+void doubleClick(QWidget *widget, QPoint at = QPoint(-1, -1));
+
+// Typing text key by key into the widget that has the focus, or into the given one.
+void type(QWidget *widget, const QString &text);
+void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Shows the window and waits until the window system has exposed and activated it.
+void showAndWait(QWidget *window);
+
+} // namespace forms::testing

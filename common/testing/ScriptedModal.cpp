@@ -1,0 +1,42 @@
+#include "testing/ScriptedModal.h"
+
+#include <gtest/gtest.h>
+
+namespace forms::testing {
+
+ScriptedModal::ScriptedModal() { setModalSeam(this); }
+
+ScriptedModal::~ScriptedModal() { setModalSeam(nullptr); }
+
+int ScriptedModal::messageBox(const QString &prompt, int style, const QString &title)
+{
+    mPrompts.push_back({Prompt::MessageBox, prompt, style, title});
+    if (!mAnswers.empty()) {
+        const int next = mAnswers.front();
+        mAnswers.pop_front();
+        return next;
+    }
+    if ((style & 7) != MsgBoxStyle::OkOnly)
+        ADD_FAILURE() << "unscripted question: " << prompt.toStdString();
+    return MsgBoxAnswer::Ok;
+}
+
+std::optional<QString> ScriptedModal::inputBox(const QString &prompt, const QString &title, const QString &)
+{
+    mPrompts.push_back({Prompt::InputBox, prompt, 0, title});
+    if (mInputs.empty()) {
+        ADD_FAILURE() << "unscripted input box: " << prompt.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QString> next = std::move(mInputs.front());
+    mInputs.pop_front();
+    return next;
+}
+
+void PrintTo(const Prompt &prompt, std::ostream *os)
+{
+    *os << (prompt.kind == Prompt::MessageBox ? "MessageBox(" : "InputBox(") << '"' << prompt.prompt.toStdString()
+        << "\", " << prompt.style << ", \"" << prompt.title.toStdString() << "\")";
+}
+
+} // namespace forms::testing

@@ -1,0 +1,109 @@
+#include "forms/RuntimeError.h"
+#include "text/Conversions.h"
+#include "text/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using forms::RuntimeError;
+
+TEST(Conversions, LeadingNumberReadsWhatStartsTheText)
+{
+    struct Case {
+        const char *text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"2457", 2457},      {" 2 45 7", 2457}, {"24 and 57", 24}, {"", 0},          {"abc", 0},
+        {"-12.5x", -12.5},   {"1.5E2", 150},    {"1e", 1},         {"007", 7},       {".5", 0.5},
+        {"+3", 3},           {"3.", 3},         {"-", 0},          {"12e+1 ", 120},  {"1.2.3", 1.2},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(forms::val(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST(Conversions, StrictConversionAcceptsOneNumberWithBlanksAround)
+{
+    struct Case {
+        const char *text;
+        double expected;
+    };
+    const Case cases[] = {{"1234", 1234}, {" 1234 ", 1234}, {"01234", 1234}, {"1234.0", 1234},
+                          {"-5", -5},     {"1.5e3", 1500},  {"+.25", 0.25}};
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(forms::toDouble(QString::fromUtf8(c.text)), c.expected) << c.text;
+    for (const char *bad : {"", " ", "abc", "12a", "1 2", "1..2", "e5", "-", "1e999"}) {
+        try {
+            forms::toDouble(QString::fromUtf8(bad));
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), 13) << bad;
+        }
+    }
+}
+
+TEST(Conversions, IntegerConversionRoundsHalfToEven)
+{
+    struct Case {
+        double value;
+        int expected;
+    };
+    const Case cases[] = {{0.5, 0},   {1.5, 2},     {2.5, 2},        {-0.5, 0},       {-1.5, -2},
+                          {2.4, 2},   {2.6, 3},     {32767.4, 32767}, {-32768.5, -32768}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(forms::toInt16(c.value), c.expected) << c.value;
+        EXPECT_EQ(forms::toInt32(c.value), c.expected) << c.value;
+    }
+    for (double outside : {32767.5, -32769.0, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(forms::toInt16(outside), RuntimeError) << outside;
+    EXPECT_EQ(forms::toInt32(2147483647.4), 2147483647);
+    EXPECT_THROW(forms::toInt32(2147483647.5), RuntimeError);
+}
+
+TEST(Conversions, NumberToText)
+{
+    struct Case {
+        double value;
+        const char *plain;
+        const char *withBlank;
+    };
+    const Case cases[] = {{45, "45", " 45"}, {-7, "-7", "-7"}, {0, "0", " 0"}, {1998, "1998", " 1998"},
+                          {2.5, "2.5", " 2.5"}, {1e20, "1E+20", " 1E+20"}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(forms::numberText(c.value), QString::fromUtf8(c.plain)) << c.value;
+        EXPECT_EQ(forms::numberTextSigned(c.value), QString::fromUtf8(c.withBlank)) << c.value;
+    }
+}
+
+TEST(Random, LargestValueStaysBelowEveryRangeTheProgramsUse)
+{
+    const float largest = forms::rndFromBits(0xFFFFFF);
+    EXPECT_LT(largest, 1.0f);
+    for (int n : {3, 6, 11, 16, 90, 900}) {
+        const float product = largest * float(n);  // single precision, as the programs compute it
+        EXPECT_EQ(forms::Int(product), n - 1) << n;
+        EXPECT_EQ(forms::Int(double(largest) * n), n - 1) << n;
+    }
+    EXPECT_EQ(forms::rndFromBits(0), 0.0f);
+}
+
+TEST(Random, ReseedingFromAFixedClockRepeatsTheSequence)
+{
+    forms::setRandomClock([] { return 42u; });
+    forms::randomize();
+    const float first[] = {forms::rnd(), forms::rnd(), forms::rnd()};
+    forms::randomize();
+    for (float expected : first)
+        EXPECT_EQ(forms::rnd(), expected);
+    forms::setRandomClock({});
+    for (int i = 0; i < 10000; ++i) {
+        const float r = forms::rnd();
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LT(r, 1.0f);
+    }
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "text/Conversions.h"
+
+#include "forms/RuntimeError.h"
+
+#include <cmath>
+#include <optional>
+
+namespace forms {
+
+namespace {
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Reads sign, digits, point and exponent from `text` starting at `pos`; `skipBlanks` passes over
+// blanks between the characters. Returns the number read and leaves `pos` behind it.
+std::optional<double> readNumber(const QString &text, qsizetype &pos, bool skipBlanks)
+{
+    QByteArray number;
+    auto skip = [&] {
+        while (skipBlanks && pos < text.size() && isBlank(text.at(pos)))
+            ++pos;
+    };
+    skip();
+    if (pos < text.size() && (text.at(pos) == QLatin1Char('+') || text.at(pos) == QLatin1Char('-'))) {
+        number += char(text.at(pos).unicode());
+        ++pos;
+        skip();
+    }
+    bool digits = false;
+    while (pos < text.size() && isDigit(text.at(pos))) {
+        number += char(text.at(pos).unicode());
+        digits = true;
+        ++pos;
+        skip();
+    }
+    if (pos < text.size() && text.at(pos) == QLatin1Char('.')) {
+        number += '.';
+        ++pos;
+        skip();
+        while (pos < text.size() && isDigit(text.at(pos))) {
+            number += char(text.at(pos).unicode());
+            digits = true;
+            ++pos;
+            skip();
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    if (pos < text.size() && QStringLiteral("eEdD").contains(text.at(pos))) {
+        qsizetype at = pos + 1;
+        QByteArray exponent = "e";
+        if (at < text.size() && (text.at(at) == QLatin1Char('+') || text.at(at) == QLatin1Char('-')))
+            exponent += char(text.at(at++).unicode());
+        bool exponentDigits = false;
+        while (at < text.size() && isDigit(text.at(at))) {
+            exponent += char(text.at(at++).unicode());
+            exponentDigits = true;
+        }
+        if (exponentDigits) {
+            number += exponent;
+            pos = at;
+        }
+    }
+    return std::strtod(number.constData(), nullptr);
+}
+
+double roundHalfEven(double value) { return std::nearbyint(value); }
+
+} // namespace
+
+double val(const QString &text)
+{
+    qsizetype pos = 0;
+    return readNumber(text, pos, true).value_or(0.0);
+}
+
+double toDouble(const QString &text)
+{
+    qsizetype pos = 0;
+    while (pos < text.size() && isBlank(text.at(pos)))
+        ++pos;
+    const auto number = readNumber(text, pos, false);
+    while (pos < text.size() && isBlank(text.at(pos)))
+        ++pos;
+    if (!number || pos != text.size() || !std::isfinite(*number))
+        throw Error::typeMismatch();
+    return *number;
+}
+
+short toInt16(double value)
+{
+    const double rounded = roundHalfEven(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+        throw Error::overflow();
+    return short(rounded);
+}
+
+int toInt32(double value)
+{
+    const double rounded = roundHalfEven(value);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+        throw Error::overflow();
+    return int(rounded);
+}
+
+QString numberText(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return text;
+}
+
+QString numberTextSigned(double value)
+{
+    const QString text = numberText(value);
+    return value < 0 ? text : QLatin1Char(' ') + text;
+}
+
+} // namespace forms

@@ -132,6 +132,7 @@ void Form::closeEvent(QCloseEvent *event)
     if (mUnloading || Application::hasEnded())
         return;
     mUnloading = true;
+    Application::dispatch([this] { emit Unload(); });
     hide();
     deleteLater();
     Application::unloaded(this);

@@ -68,6 +68,9 @@ public:
 
 signals:
     void Load();
+    // When the form is unloaded (its close box, or unload()), before it goes; not when the
+    // program ends.
+    void Unload();
     void Click();
     void DblClick();
 

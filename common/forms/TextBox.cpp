@@ -2,9 +2,39 @@
 
 #include "forms/Application.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 namespace forms {
+
+namespace {
+
+// The toolkit's style with the text box's own password character, shown at once for every
+// character typed (no last character left readable for a moment).
+class PasswordStyle : public QProxyStyle {
+public:
+    explicit PasswordStyle(QChar passwordChar)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), mPasswordChar(passwordChar)
+    {
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return mPasswordChar.unicode();
+        if (hint == SH_LineEdit_PasswordMaskDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    QChar mPasswordChar;
+};
+
+} // namespace
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
 {
@@ -19,7 +49,29 @@ void TextBox::applyOwn(const ControlRow &row)
     default: setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
     }
     setFrame(row.props.borderStyle.value_or(1) != 0);
+    setPasswordChar(row.props.passwordChar);
+    // IME mode 3: typing goes straight into the box, never through an input method.
+    if (row.props.imeMode == 3)
+        setAttribute(Qt::WA_InputMethodEnabled, false);
     setText(row.caption);
+}
+
+void TextBox::setPasswordChar(const QString &passwordChar)
+{
+    mPasswordChar = passwordChar.left(1);
+    QStyle *previous = mPasswordStyle;
+    mPasswordStyle = nullptr;
+    if (mPasswordChar.isEmpty()) {
+        setEchoMode(QLineEdit::Normal);
+        if (previous)
+            setStyle(nullptr);
+    } else {
+        mPasswordStyle = new PasswordStyle(mPasswordChar.at(0));
+        mPasswordStyle->setParent(this);
+        setStyle(mPasswordStyle);
+        setEchoMode(QLineEdit::Password);
+    }
+    delete previous;
 }
 
 void TextBox::setColors(std::optional<OleColor> back, std::optional<OleColor> fore)

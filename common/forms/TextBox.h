@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+class QStyle;
+
 namespace forms {
 
 // A single-line text box.
@@ -13,6 +15,10 @@ public:
     explicit TextBox(QWidget *parent);
 
     QWidget *widget() override { return this; }
+
+    // The character shown for every character of the text; empty shows the text itself.
+    QString passwordChar() const { return mPasswordChar; }
+    void setPasswordChar(const QString &passwordChar);
 
 signals:
     // Whenever the text changes, by typing or by the program.
@@ -26,6 +32,10 @@ protected:
     void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString mPasswordChar;
+    QStyle *mPasswordStyle = nullptr;
 };
 
 } // namespace forms

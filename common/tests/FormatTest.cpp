@@ -1,0 +1,34 @@
+#include "text/Format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Format, AveragePicture)
+{
+    struct Case {
+        double value;
+        const char *formatted;
+    };
+    const Case cases[] = {
+        {45, "45."},          {136.0 / 3, "45.3"}, {137.0 / 3, "45.7"}, {10, "10."},     {99, "99."},
+        // A whole part of 0 writes no digit; rounding may carry into the whole part.
+        {0, "."},             {0.04, "."},         {0.25, ".3"},        {9.96, "10."},   {99.95, "100."},
+        // Negative values keep their minus unless they round to 0.
+        {-45.25, "-45.3"},    {-0.04, "."},
+        // A whole part longer than the picture is written in full.
+        {123456.78, "123456.8"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(forms::format(c.value, QStringLiteral("####.#")), QString::fromUtf8(c.formatted)) << c.value;
+}
+
+TEST(Format, ZeroPlaceholdersPadAndKeepTheirZeros)
+{
+    EXPECT_EQ(forms::format(5, QStringLiteral("0.00")), QStringLiteral("5.00"));
+    EXPECT_EQ(forms::format(0.5, QStringLiteral("000.0#")), QStringLiteral("000.5"));
+    EXPECT_EQ(forms::format(7.125, QStringLiteral("#")), QStringLiteral("7"));
+    EXPECT_EQ(forms::format(2.5, QStringLiteral("#")), QStringLiteral("3"));
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#include "text/Format.h"
+
+#include <cmath>
+
+namespace forms {
+
+QString format(double value, const QString &picture)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const qsizetype point = picture.indexOf(QLatin1Char('.'));
+    const QString before = point < 0 ? picture : picture.left(point);
+    const QString after = point < 0 ? QString() : picture.mid(point + 1);
+    const auto decimals = int(after.size());
+
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = std::round(std::fabs(value) * scale);
+    const double whole = std::floor(scaled / scale);
+    const double fraction = scaled - whole * scale;
+
+    QString text = whole == 0 ? QString() : QString::number(whole, 'f', 0);
+    const auto zeros = before.count(QLatin1Char('0'));
+    if (text.size() < zeros)
+        text.prepend(QString(zeros - text.size(), QLatin1Char('0')));
+
+    if (point >= 0) {
+        QString fractionDigits = decimals == 0 ? QString() : QString::number(fraction, 'f', 0);
+        fractionDigits.prepend(QString(decimals - fractionDigits.size(), QLatin1Char('0')));
+        // From the right, a zero under "#" is dropped; the first "0" placeholder or non-zero
+        // digit stops the dropping.
+        while (!fractionDigits.isEmpty() && fractionDigits.back() == QLatin1Char('0')
+               && after.at(fractionDigits.size() - 1) == QLatin1Char('#'))
+            fractionDigits.chop(1);
+        text += QLatin1Char('.') + fractionDigits;
+    }
+
+    if (value < 0 && scaled != 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+} // namespace forms

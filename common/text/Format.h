@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace forms {
+
+// A number through a format picture of digit placeholders with an optional decimal point
+// ("####.#", "0.00"). The value is rounded to as many decimals as the picture has after its
+// point, a half away from zero. Before the point "#" writes no leading zeros (nothing at all for
+// a whole part of 0), "0" pads with zeros, and a whole part longer than the picture is written
+// in full; the point is always written when the picture has one; after it "#" drops a trailing
+// zero and "0" keeps it. A minus goes before a negative value that does not round to 0.
+QString format(double value, const QString &picture);
+
+} // namespace forms

@@ -1,0 +1,80 @@
+#include "LoginPassword.h"
+
+#include "forms/RuntimeError.h"
+#include "forms/Settings.h"
+
+#include <sodium.h>
+
+namespace loginPassword {
+
+namespace {
+
+void initialiseSodium()
+{
+    static const int initialised = sodium_init();
+    if (initialised < 0)
+        throw forms::RuntimeError(7, QStringLiteral("内存不足"));
+}
+
+// The password's bytes, wiped when they are no longer needed.
+class PasswordBytes {
+public:
+    explicit PasswordBytes(const QString &password) : mBytes(password.toUtf8()) {}
+    ~PasswordBytes() { sodium_memzero(mBytes.data(), std::size_t(mBytes.size())); }
+    PasswordBytes(const PasswordBytes &) = delete;
+    PasswordBytes &operator=(const PasswordBytes &) = delete;
+
+    const char *data() const { return mBytes.constData(); }
+    unsigned long long size() const { return static_cast<unsigned long long>(mBytes.size()); }
+
+private:
+    QByteArray mBytes;
+};
+
+} // namespace
+
+QByteArray digestOf(const QString &password)
+{
+    initialiseSodium();
+    const PasswordBytes bytes(password);
+    char digest[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(digest, bytes.data(), bytes.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        throw forms::RuntimeError(7, QStringLiteral("内存不足"));
+    return QByteArray(digest);
+}
+
+bool matches(const QString &typed, const QByteArray &digest)
+{
+    initialiseSodium();
+    // The digest must be one string of the hashing's own form, terminated within its size.
+    if (digest.isEmpty() || digest.size() >= crypto_pwhash_STRBYTES || digest.contains('\0'))
+        return false;
+    const PasswordBytes bytes(typed);
+    return crypto_pwhash_str_verify(digest.constData(), bytes.data(), bytes.size()) == 0;
+}
+
+QString defaultSettingsPath() { return QStringLiteral(":/prjLoginQuiz/defaultSettings.conf"); }
+
+QByteArray currentDigest()
+{
+    const auto settings = forms::programSettings(QStringLiteral("prjLoginQuiz"));
+    if (settings->contains(kSettingName))
+        return settings->value(kSettingName).toString().toLatin1();
+    const QSettings defaults(defaultSettingsPath(), QSettings::IniFormat);
+    return defaults.value(kSettingName).toString().toLatin1();
+}
+
+bool isLoginPassword(const QString &typed) { return matches(typed, currentDigest()); }
+
+void setLoginPassword(const QString &password)
+{
+    const auto settings = forms::programSettings(QStringLiteral("prjLoginQuiz"));
+    settings->setValue(kSettingName, QString::fromLatin1(digestOf(password)));
+    settings->sync();
+    if (settings->status() != QSettings::NoError)
+        throw forms::RuntimeError(75, QStringLiteral("路径/文件访问错误"));
+}
+
+} // namespace loginPassword

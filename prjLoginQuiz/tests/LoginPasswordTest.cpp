@@ -1,0 +1,60 @@
+#include "LoginPassword.h"
+
+#include "forms/Settings.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LoginPassword, DigestMatchesOnlyTheExactText)
+{
+    const QByteArray digest = loginPassword::digestOf(QStringLiteral("Ab 密码"));
+    EXPECT_TRUE(digest.startsWith("$argon2id$"));
+    EXPECT_FALSE(digest.contains("Ab"));
+    // Salted: the same password gives another digest each time, and both match it.
+    const QByteArray again = loginPassword::digestOf(QStringLiteral("Ab 密码"));
+    EXPECT_NE(digest, again);
+    EXPECT_TRUE(loginPassword::matches(QStringLiteral("Ab 密码"), again));
+    for (const char *other : {"ab 密码", "Ab 密码 ", " Ab 密码", "Ab密码", "Ab  密码", "", "Ab 密"})
+        EXPECT_FALSE(loginPassword::matches(QString::fromUtf8(other), digest)) << other;
+}
+
+TEST(LoginPassword, NoDigestMatchesNothing)
+{
+    for (const char *broken : {"", "7395", "$argon2id$v=19$broken", "$argon2id$v=19$m=65536,t=2,p=1$AAAA$BBBB"}) {
+        EXPECT_FALSE(loginPassword::matches(QStringLiteral("7395"), broken)) << broken;
+        EXPECT_FALSE(loginPassword::matches(QString(), broken)) << broken;
+    }
+}
+
+TEST(LoginPassword, DeliveredValueComesFromTheInstalledDefaults)
+{
+    QFile defaults(loginPassword::defaultSettingsPath());
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    const QByteArray bytes = defaults.readAll();
+    EXPECT_TRUE(bytes.contains("$argon2id$"));
+    EXPECT_FALSE(bytes.contains("7395"));
+    EXPECT_TRUE(loginPassword::isLoginPassword(QStringLiteral("7395")));
+    EXPECT_FALSE(loginPassword::isLoginPassword(QStringLiteral("7396")));
+}
+
+TEST(LoginPassword, NewPasswordIsStoredAsADigestOnly)
+{
+    loginPassword::setLoginPassword(QStringLiteral("新的 Pass1"));
+    EXPECT_TRUE(loginPassword::isLoginPassword(QStringLiteral("新的 Pass1")));
+    EXPECT_FALSE(loginPassword::isLoginPassword(QStringLiteral("7395")));
+
+    const auto settings = forms::programSettings(QStringLiteral("prjLoginQuiz"));
+    QFile file(settings->fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << settings->fileName().toStdString();
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("LoginPassword"));
+    EXPECT_TRUE(bytes.contains("$argon2id$"));
+    EXPECT_FALSE(bytes.contains("Pass1"));
+    EXPECT_FALSE(bytes.contains(QStringLiteral("新的").toUtf8()));
+    EXPECT_FALSE(bytes.contains("\\x65b0"));  // nor escaped, as the settings format writes such characters
+    settings->remove(loginPassword::kSettingName);
+}
+
+} // namespace

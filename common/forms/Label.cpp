@@ -35,6 +35,9 @@ void Label::applyOwn(const ControlRow &row)
         setLineWidth(1);
     }
     setCaption(row.caption);
+    // A label is drawn on its container, beneath every control that has a window of its own
+    // (a text box it overlaps stays whole).
+    lower();
 }
 
 void Label::mouseReleaseEvent(QMouseEvent *event)

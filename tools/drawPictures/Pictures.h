@@ -13,10 +13,12 @@ struct PictureDrawing {
 
 // The drawings, one function a picture file.
 QByteArray drawArrowIcon();
+QByteArray drawClouds();
 
 inline std::vector<PictureDrawing> allPictures()
 {
     return {
         {QStringLiteral("prjStaffTransfer/res/arrow.ico"), drawArrowIcon},
+        {QStringLiteral("samples/coursework/第2章/可执行文件/Clouds.jpg"), drawClouds},
     };
 }

@@ -1,6 +1,7 @@
 #include "forms/ComboBox.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QResizeEvent>
@@ -43,7 +44,7 @@ void ComboBox::build(int style)
         // A mouse click, or moving through the list with the arrow keys, chooses an entry.
         connect(mList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(mList->row(item)); });
         connect(mList, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (row >= 0 && mList->hasFocus())
+            if (row >= 0 && mList->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
                 choose(row);
         });
     } else {

@@ -164,6 +164,12 @@ TEST_F(Runtime, SimpleComboShowsItsListAndChoosingAnEntryFillsTheEditField)
     EXPECT_EQ(cboList->text(), QStringLiteral("乙丁"));
     EXPECT_EQ(cboList->listIndex(), -1);
     EXPECT_EQ(form.listClicks, 1);
+    // The arrow keys in the edit field move through the list, choosing as they go.
+    forms::testing::pressKey(cboList->editField(), Qt::Key_Down);
+    EXPECT_EQ(cboList->text(), QStringLiteral("甲"));
+    forms::testing::pressKey(cboList->editField(), Qt::Key_Down);
+    EXPECT_EQ(cboList->text(), QStringLiteral("乙"));
+    EXPECT_EQ(form.listClicks, 3);
     EXPECT_THROW(cboList->setListIndex(3), RuntimeError);
 }
 

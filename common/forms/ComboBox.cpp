@@ -11,10 +11,8 @@
 
 namespace forms {
 
-ComboBox::ComboBox(QWidget *parent) : QFrame(parent)
-{
-    build(0);
-}
+// The parts are made when the layout row gives the style.
+ComboBox::ComboBox(QWidget *parent) : QFrame(parent) {}
 
 void ComboBox::build(int style)
 {

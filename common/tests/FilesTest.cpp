@@ -84,6 +84,20 @@ TEST_F(MappedDrive, PictureLoadingReportsMissingAndUnreadableFiles)
     }
 }
 
+TEST_F(MappedDrive, BitmapAndJpegPicturesLoadThroughTheDriveMap)
+{
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(image.save(root.filePath(QStringLiteral("Coursework/Blue.BMP")), "BMP"));
+    ASSERT_TRUE(image.save(root.filePath(QStringLiteral("Coursework/blue.jpg")), "JPEG"));
+    for (const char *fixed : {"e:\\coursework\\blue.bmp", "E:\\COURSEWORK\\BLUE.JPG"}) {
+        const Picture picture = loadPicture(QString::fromUtf8(fixed));
+        EXPECT_EQ(picture.size(), QSize(30, 20)) << fixed;
+        EXPECT_FALSE(picture.isIcon());
+        EXPECT_LE(std::abs(QColor(picture.image().pixel(15, 10)).blue() - 255), 2) << fixed;
+    }
+}
+
 TEST(DriveMapDefault, EveryDrivePointsAtTheShippedSamples)
 {
     EXPECT_EQ(DriveMap::root(QLatin1Char('e')), QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR)));

@@ -5,6 +5,7 @@
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -119,6 +120,22 @@ TEST_F(StaffTransfer, ControlsStandWhereTheLayoutPutsThem)
     EXPECT_EQ(form->cmdMove->accessibleName(), QStringLiteral("调动"));
     EXPECT_EQ(form->cmdExit->accessibleName(), QStringLiteral("退出"));
     EXPECT_EQ(form->lblNameMsg->accessibleName(), QStringLiteral("输入职工姓名"));
+}
+
+// What assistive tools and UI automation see: every control found by the text a user reads.
+TEST_F(StaffTransfer, AccessibilityTreeNamesControlsByWhatTheUserSees)
+{
+    QStringList names;
+    std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *node) {
+        if (!node)
+            return;
+        names << node->text(QAccessible::Name);
+        for (int i = 0; i < node->childCount(); ++i)
+            collect(node->child(i));
+    };
+    collect(QAccessible::queryAccessibleInterface(form));
+    for (const char *expected : {"人员调动", "调动", "退出", "输入职工姓名", "职工所属部门", "全校部门名称", "计算机系", "中文系"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(expected))) << expected;
 }
 
 TEST_F(StaffTransfer, TabOrderRunsThroughTheEnabledControlsByTabIndex)

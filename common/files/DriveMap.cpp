@@ -48,7 +48,10 @@ QString DriveMap::resolve(const QString &fixedPath)
     }
     // A link inside the samples may not lead out of them either.
     const QString canonicalBase = QFileInfo(base).canonicalFilePath();
-    const QString canonical = QFileInfo(local).canonicalFilePath();
+    QString existingPart = local;
+    while (!QFileInfo::exists(existingPart) && existingPart.size() > base.size())
+        existingPart = QFileInfo(existingPart).path();
+    const QString canonical = QFileInfo(existingPart).canonicalFilePath();
     if (!canonical.isEmpty() && !canonicalBase.isEmpty() && canonical != canonicalBase
         && !canonical.startsWith(canonicalBase + QLatin1Char('/')))
         throw Error::pathNotFound(fixedPath);

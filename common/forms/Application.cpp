@@ -13,6 +13,7 @@ namespace {
 struct RuntimeState {
     QString title;
     bool ended = false;
+    bool running = false;  // the event loop of exec() runs
     QList<QPointer<Form>> loaded;
     std::vector<std::function<void()>> closers;
 };
@@ -56,7 +57,10 @@ int Application::exec()
 {
     if (state().ended)
         return 0;
-    return QApplication::exec();
+    state().running = true;
+    const int code = QApplication::exec();
+    state().running = false;
+    return code;
 }
 
 void Application::dispatch(const std::function<void()> &handler)
@@ -91,7 +95,10 @@ void Application::end()
         // Deleted once the handler that ended the program has returned.
         form->deleteLater();
     }
-    QCoreApplication::exit(0);
+    // Quits the event loop, and any modal loop inside it. Outside exec() (in tests) there is none,
+    // and the toolkit would otherwise refuse every later loop.
+    if (runtime.running)
+        QCoreApplication::exit(0);
 }
 
 bool Application::hasEnded() { return state().ended; }

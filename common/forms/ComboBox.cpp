@@ -1,6 +1,8 @@
 #include "forms/ComboBox.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QResizeEvent>
@@ -9,10 +11,8 @@
 
 namespace forms {
 
-ComboBox::ComboBox(QWidget *parent) : QFrame(parent)
-{
-    build(0);
-}
+// The parts are made when the layout row gives the style.
+ComboBox::ComboBox(QWidget *parent) : QFrame(parent) {}
 
 void ComboBox::build(int style)
 {
@@ -38,12 +38,15 @@ void ComboBox::build(int style)
         mList->setUniformItemSizes(true);
         mList->addItems(items);
         setFocusProxy(mEdit);
+        // One tab stop: the edit field. The arrow keys in it move through the list.
+        mList->setFocusPolicy(Qt::ClickFocus);
+        mEdit->installEventFilter(this);
         connect(mEdit, &QLineEdit::textEdited, this, [this] { mList->setCurrentRow(-1); });
         connect(mEdit, &QLineEdit::textChanged, this, &ComboBox::Change);
         // A mouse click, or moving through the list with the arrow keys, chooses an entry.
         connect(mList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(mList->row(item)); });
         connect(mList, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (row >= 0 && mList->hasFocus())
+            if (row >= 0 && mList->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
                 choose(row);
         });
     } else {
@@ -57,6 +60,21 @@ void ComboBox::build(int style)
         connect(mDropDown, &QComboBox::editTextChanged, this, &ComboBox::Change);
     }
     resizeEvent(nullptr);
+}
+
+bool ComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mEdit && event->type() == QEvent::KeyPress && mList->count() > 0) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            const int row = mList->currentRow();
+            const int next = key == Qt::Key_Down ? qMin(row + 1, mList->count() - 1) : qMax(row - 1, 0);
+            if (next != row || row < 0)
+                choose(qMax(next, 0));
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void ComboBox::resizeEvent(QResizeEvent *)

@@ -46,6 +46,7 @@ protected:
     void applyOwn(const ControlRow &row) override;
     void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build(int style);

@@ -12,14 +12,14 @@ FontSpec xinwei(double points) { return {QStringLiteral("华文新魏"), points}
 
 FontSpec defaultFormFont() { return song(9); }
 
-QFont toQFont(const FontSpec &spec)
+QFont toQFont(const FontSpec &wanted)
 {
-    QFont font(spec.face);
+    QFont font(wanted.face);
     // Pixel sizes at 96 dpi keep text in proportion to the twip geometry whatever the screen reports.
-    font.setPixelSize(qMax(1, qRound(pointsToPixels(spec.points))));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setPixelSize(qMax(1, qRound(pointsToPixels(wanted.points))));
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
     font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
     return font;
 }

@@ -22,7 +22,7 @@ FontSpec xinwei(double points); // "华文新魏"
 // The form font of this locale, used wherever a layout sets none.
 FontSpec defaultFormFont();
 
-QFont toQFont(const FontSpec &spec);
+QFont toQFont(const FontSpec &wanted);
 
 // Maps the Windows face names onto installed Debian faces through the toolkit's substitution table,
 // so that fonts keep the names of their layouts. Called once at start-up.

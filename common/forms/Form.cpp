@@ -103,7 +103,8 @@ void Form::Show()
     if (Application::hasEnded())
         return;
     show();
-    raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
     activateWindow();
     if (!mShownBefore) {
         mShownBefore = true;

@@ -29,5 +29,6 @@ forms::IconImage arrow(int size, int length, int height, int shaft, int head)
 
 QByteArray drawArrowIcon()
 {
-    return forms::iconFileBytes({arrow(32, 20, 22, 10, 11), arrow(16, 10, 11, 5, 6)});
+    // The head's corners fall between pixel centres: one pixel more on paper gives the height on screen.
+    return forms::iconFileBytes({arrow(32, 20, 23, 10, 11), arrow(16, 10, 12, 5, 6)});
 }

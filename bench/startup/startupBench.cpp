@@ -1,0 +1,116 @@
+// Start-up to the first shown frame and peak memory, as whole processes: every program against
+// the bare window. Each run starts the process afresh and waits for it to end at its first frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct Run {
+    double seconds;
+    long peakKiB;
+};
+
+std::map<std::string, std::vector<Run>> &runs()
+{
+    static std::map<std::string, std::vector<Run>> all;
+    return all;
+}
+
+Run startOnce(const std::string &program)
+{
+    const std::string path = std::string(FIRST_FRAME_DIR) + "/" + program;
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e)
+        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
+            env.emplace_back(*e);
+    env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char *> envp;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char *argv[] = {const_cast<char *>(path.c_str()), nullptr};
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&pid, path.c_str(), &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
+        return {-1, -1};
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {-1, -1};
+    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+}
+
+void startUp(benchmark::State &state, const std::string &program)
+{
+    for (auto _ : state) {
+        const Run run = startOnce(program);
+        if (run.seconds < 0) {
+            state.SkipWithError(("could not start " + program).c_str());
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        state.counters["peak_KiB"] = double(run.peakKiB);
+        runs()[program].push_back(run);
+    }
+}
+
+template <class T>
+double median(std::vector<T> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? double(values[n / 2]) : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string> programs = {"firstFrame_prjStaffTransfer"};
+    benchmark::RegisterBenchmark("startup/bare", startUp, std::string("firstFrame_bare"))
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+    for (const std::string &program : programs)
+        benchmark::RegisterBenchmark(("startup/" + program.substr(11)).c_str(), startUp, program)
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    auto figures = [](const std::string &program) {
+        std::vector<double> seconds;
+        std::vector<long> peaks;
+        for (const Run &run : runs()[program]) {
+            seconds.push_back(run.seconds);
+            peaks.push_back(run.peakKiB);
+        }
+        return std::pair{median(seconds), median(peaks)};
+    };
+    const auto [bareSeconds, barePeak] = figures("firstFrame_bare");
+    std::printf("\nmedians: bare window %.1f ms, %.0f KiB\n", bareSeconds * 1e3, barePeak);
+    for (const std::string &program : programs) {
+        const auto [seconds, peak] = figures(program);
+        std::printf("%-28s %.1f ms, %.0f KiB: start-up %.3fx, peak memory %.3fx of the bare window\n",
+                    program.substr(11).c_str(), seconds * 1e3, peak, seconds / bareSeconds, peak / barePeak);
+    }
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "forms/Settings.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,47 @@ TEST(LoginPassword, NewPasswordIsStoredAsADigestOnly)
     EXPECT_FALSE(bytes.contains(QStringLiteral("新的").toUtf8()));
     EXPECT_FALSE(bytes.contains("\\x65b0"));  // nor escaped, as the settings format writes such characters
     settings->remove(loginPassword::kSettingName);
+}
+
+// Runs the password tool with the given standard input; returns its exit code.
+int runTool(const QByteArray &input)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(SET_LOGIN_PASSWORD_TOOL), {});
+    if (!tool.waitForStarted())
+        return -1;
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(60000))
+        return -1;
+    const QByteArray password = input.trimmed();
+    const QByteArray said = tool.readAllStandardOutput() + tool.readAllStandardError();
+    if (!password.isEmpty()) {
+        EXPECT_FALSE(said.contains(password)) << "the tool repeated the password";
+    }
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+TEST(LoginPassword, ToolSetsTheLineItReadsAsThePassword)
+{
+    ASSERT_EQ(runTool(QStringLiteral(" 新 pass \n").toUtf8()), 0);
+    EXPECT_TRUE(loginPassword::isLoginPassword(QStringLiteral(" 新 pass ")));
+    EXPECT_FALSE(loginPassword::isLoginPassword(QStringLiteral("新 pass")));
+    EXPECT_FALSE(loginPassword::isLoginPassword(QStringLiteral("7395")));
+    const QByteArray digest = loginPassword::currentDigest();
+
+    // A line end of either kind is not part of the password.
+    ASSERT_EQ(runTool("x1\r\n"), 0);
+    EXPECT_TRUE(loginPassword::isLoginPassword(QStringLiteral("x1")));
+
+    // Nothing, or an empty line, changes nothing.
+    ASSERT_EQ(runTool("x2\n"), 0);
+    const QByteArray x2 = loginPassword::currentDigest();
+    EXPECT_EQ(runTool(""), 1);
+    EXPECT_EQ(runTool("\n"), 1);
+    EXPECT_EQ(loginPassword::currentDigest(), x2);
+    EXPECT_NE(digest, x2);
+    forms::programSettings(QStringLiteral("prjLoginQuiz"))->remove(loginPassword::kSettingName);
 }
 
 } // namespace

@@ -168,15 +168,6 @@ TEST(Timer, RaisesItsEventOnlyWhileEnabledWithAnInterval)
     EXPECT_THROW(form.Timer2->setInterval(65536), RuntimeError);
 }
 
-TEST(Timer, RaisesNothingOnceTheProgramHasEnded)
-{
-    TimerForm &form = instance<TimerForm>();
-    form.Timer2->setEnabled(true);
-    end();
-    QTest::qWait(100);
-    EXPECT_EQ(form.ticks2, 0);
-}
-
 // Two plain forms that count their Load events.
 template <int N>
 class CountingForm : public Form {

@@ -7,6 +7,7 @@
 #include "forms/TimerControl.h"
 #include "testing/Driving.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,6 +61,10 @@ TEST(PasswordBox, ShowsOneStarPerCharacterAndKeepsTheText)
     EXPECT_EQ(form.txtSecret->text(), QStringLiteral(" 73a密 "));
     EXPECT_EQ(form.txtSecret->displayText(), QStringLiteral("******"));
     EXPECT_FALSE(form.txtSecret->testAttribute(Qt::WA_InputMethodEnabled));
+    // Assistive tools get the stars too, never the text.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(form.txtSecret);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("******"));
 
     // The toolkit's own mask character would be a dot; the box shows the layout's character.
     form.txtSecret->setPasswordChar(QStringLiteral("#"));

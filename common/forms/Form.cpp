@@ -12,18 +12,18 @@
 
 namespace forms {
 
-FormClient::FormClient(QWidget *parent) : QWidget(parent) {}
+FormClient::FormClient(QWidget *parent) : DrawingSurface(parent) {}
 
 void FormClient::mouseReleaseEvent(QMouseEvent *event)
 {
-    QWidget::mouseReleaseEvent(event);
+    DrawingSurface::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
 }
 
 void FormClient::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QWidget::mouseDoubleClickEvent(event);
+    DrawingSurface::mouseDoubleClickEvent(event);
     emit DblClick();
 }
 

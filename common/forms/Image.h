@@ -1,0 +1,42 @@
+#pragma once
+
+#include "forms/Control.h"
+#include "files/Picture.h"
+
+#include <QWidget>
+
+namespace forms {
+
+// An image control: shows its picture at the picture's own size from the top-left corner, or,
+// with Stretch, scaled to the whole control. Without a picture it shows nothing (the container
+// shows through).
+class Image : public QWidget, public Control {
+    Q_OBJECT
+public:
+    explicit Image(QWidget *parent);
+
+    QWidget *widget() override { return this; }
+    bool takesFocus() const override { return false; }
+
+    const Picture &picture() const { return mPicture; }
+    void setPicture(const Picture &picture);
+
+    bool stretch() const { return mStretch; }
+    void setStretch(bool stretch);
+
+signals:
+    void Click();
+    void DblClick();
+
+protected:
+    void applyOwn(const ControlRow &row) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    Picture mPicture;
+    bool mStretch = false;
+};
+
+} // namespace forms

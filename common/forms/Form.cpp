@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <utility>
 #include <QScreen>
 #include <algorithm>
 
@@ -17,13 +18,16 @@ FormClient::FormClient(QWidget *parent) : QWidget(parent) {}
 void FormClient::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    // The release that ends a double click raises no second click.
+    const bool endsDoubleClick = std::exchange(mEndingDoubleClick, false);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !endsDoubleClick)
         emit Click();
 }
 
 void FormClient::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QWidget::mouseDoubleClickEvent(event);
+    mEndingDoubleClick = true;
     emit DblClick();
 }
 

@@ -3,6 +3,7 @@
 #include "forms/RuntimeError.h"
 
 #include <QMouseEvent>
+#include <utility>
 #include <QPainter>
 
 namespace forms {
@@ -12,6 +13,9 @@ Image::Image(QWidget *parent) : QWidget(parent) {}
 void Image::setPicture(const Picture &picture)
 {
     mPicture = picture;
+    // Without Stretch the control takes the picture's size.
+    if (!mStretch && !picture.isNull())
+        resize(picture.size());
     update();
 }
 
@@ -49,13 +53,16 @@ void Image::paintEvent(QPaintEvent *)
 void Image::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    // The release that ends a double click raises no second click.
+    const bool endsDoubleClick = std::exchange(mEndingDoubleClick, false);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !endsDoubleClick)
         emit Click();
 }
 
 void Image::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QWidget::mouseDoubleClickEvent(event);
+    mEndingDoubleClick = true;
     emit DblClick();
 }
 

@@ -7,8 +7,8 @@
 
 namespace forms {
 
-// An image control: shows its picture at the picture's own size from the top-left corner, or,
-// with Stretch, scaled to the whole control. Without a picture it shows nothing (the container
+// An image control: without Stretch it takes the size of the picture it is given; with Stretch
+// the picture is scaled to the control's own size. Without a picture it shows nothing (the container
 // shows through).
 class Image : public QWidget, public Control {
     Q_OBJECT
@@ -36,6 +36,7 @@ protected:
 
 private:
     Picture mPicture;
+    bool mEndingDoubleClick = false;
     bool mStretch = false;
 };
 

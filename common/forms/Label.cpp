@@ -1,6 +1,7 @@
 #include "forms/Label.h"
 
 #include <QMouseEvent>
+#include <utility>
 
 namespace forms {
 
@@ -40,13 +41,16 @@ void Label::applyOwn(const ControlRow &row)
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    // The release that ends a double click raises no second click.
+    const bool endsDoubleClick = std::exchange(mEndingDoubleClick, false);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !endsDoubleClick)
         emit Click();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QLabel::mouseDoubleClickEvent(event);
+    mEndingDoubleClick = true;
     emit DblClick();
 }
 

@@ -30,6 +30,8 @@ signals:
 
 protected:
     void applyOwn(const ControlRow &row) override;
+    // The whole control answers a click, not only its circle and caption.
+    bool hitButton(const QPoint &pos) const override;
 };
 
 } // namespace forms

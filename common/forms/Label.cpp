@@ -34,6 +34,9 @@ void Label::applyOwn(const ControlRow &row)
     if (row.props.borderStyle.value_or(0) == 1) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
+        // The text starts just inside the border; the toolkit's own indent for framed labels
+        // (half an "x") would push a large font below the bottom edge.
+        setIndent(0);
     }
     setCaption(row.caption);
 }

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 namespace forms {
 
@@ -17,13 +18,16 @@ FormClient::FormClient(QWidget *parent) : DrawingSurface(parent) {}
 void FormClient::mouseReleaseEvent(QMouseEvent *event)
 {
     DrawingSurface::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    // The release that ends a double click raises no second click.
+    const bool endsDoubleClick = std::exchange(mEndingDoubleClick, false);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !endsDoubleClick)
         emit Click();
 }
 
 void FormClient::mouseDoubleClickEvent(QMouseEvent *event)
 {
     DrawingSurface::mouseDoubleClickEvent(event);
+    mEndingDoubleClick = true;
     emit DblClick();
 }
 

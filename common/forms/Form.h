@@ -26,6 +26,9 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool mEndingDoubleClick = false;
 };
 
 // A form built from its layout table. A program's form derives from this, finds its controls by

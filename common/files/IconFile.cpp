@@ -78,14 +78,19 @@ QByteArray bitmapBytes(const IconImage &image, const Palette16 &palette)
 
 } // namespace
 
-QByteArray iconFileBytes(const std::vector<IconImage> &images, const Palette16 &palette)
+namespace {
+
+// The icon file format; a cursor file (type 2) is the same but for the hot spot of each image,
+// which takes the place of the planes and bit count of the directory entry.
+QByteArray directoryFileBytes(std::uint16_t type, const std::vector<IconImage> &images,
+                              const std::vector<QPoint> &hotSpots, const Palette16 &palette)
 {
     std::vector<QByteArray> bitmaps;
     for (const IconImage &image : images)
         bitmaps.push_back(bitmapBytes(image, palette));
     QByteArray out;
     put16(out, 0);
-    put16(out, 1);
+    put16(out, type);
     put16(out, std::uint16_t(images.size()));
     std::uint32_t offset = 6 + 16 * std::uint32_t(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
@@ -94,8 +99,14 @@ QByteArray iconFileBytes(const std::vector<IconImage> &images, const Palette16 &
         out.append(char(n >= 256 ? 0 : n));
         out.append(char(16));
         out.append(char(0));
-        put16(out, 1);
-        put16(out, 4);
+        if (type == 2) {
+            const QPoint hot = i < hotSpots.size() ? hotSpots[i] : QPoint(n / 2, n / 2);
+            put16(out, std::uint16_t(hot.x()));
+            put16(out, std::uint16_t(hot.y()));
+        } else {
+            put16(out, 1);
+            put16(out, 4);
+        }
         put32(out, std::uint32_t(bitmaps[i].size()));
         put32(out, offset);
         offset += std::uint32_t(bitmaps[i].size());
@@ -103,6 +114,40 @@ QByteArray iconFileBytes(const std::vector<IconImage> &images, const Palette16 &
     for (const QByteArray &bitmap : bitmaps)
         out.append(bitmap);
     return out;
+}
+
+} // namespace
+
+QByteArray iconFileBytes(const std::vector<IconImage> &images, const Palette16 &palette)
+{
+    return directoryFileBytes(1, images, {}, palette);
+}
+
+QByteArray cursorFileBytes(const std::vector<IconImage> &images, const std::vector<QPoint> &hotSpots,
+                           const Palette16 &palette)
+{
+    return directoryFileBytes(2, images, hotSpots, palette);
+}
+
+std::vector<IconDirectoryEntry> iconDirectory(const QByteArray &file)
+{
+    std::vector<IconDirectoryEntry> entries;
+    if (file.size() < 6 || qFromLittleEndian<std::uint16_t>(file.constData()) != 0)
+        return entries;
+    const auto type = qFromLittleEndian<std::uint16_t>(file.constData() + 2);
+    const auto count = qFromLittleEndian<std::uint16_t>(file.constData() + 4);
+    if ((type != 1 && type != 2) || file.size() < 6 + 16 * qsizetype(count))
+        return entries;
+    for (int i = 0; i < count; ++i) {
+        const char *entry = file.constData() + 6 + 16 * i;
+        IconDirectoryEntry read;
+        read.size = QSize(std::uint8_t(entry[0]) == 0 ? 256 : std::uint8_t(entry[0]),
+                          std::uint8_t(entry[1]) == 0 ? 256 : std::uint8_t(entry[1]));
+        if (type == 2)
+            read.hotSpot = QPoint(qFromLittleEndian<std::uint16_t>(entry + 4), qFromLittleEndian<std::uint16_t>(entry + 6));
+        entries.push_back(read);
+    }
+    return entries;
 }
 
 } // namespace forms

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
+#include <QSize>
 #include <QRgb>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -23,5 +26,17 @@ struct IconImage {
 // The bytes of an icon file holding the images in 16 colours (4 bits a pixel, with the
 // transparency mask), in the given order.
 QByteArray iconFileBytes(const std::vector<IconImage> &images, const Palette16 &palette = standardPalette16());
+
+// The bytes of a cursor file: the same images, each with its hot spot (the pixel that points).
+QByteArray cursorFileBytes(const std::vector<IconImage> &images, const std::vector<QPoint> &hotSpots,
+                           const Palette16 &palette = standardPalette16());
+
+// What the directory of an icon or cursor file says of each image, in file order; nothing for
+// bytes that are neither. Only a cursor file names hot spots.
+struct IconDirectoryEntry {
+    QSize size;
+    std::optional<QPoint> hotSpot;
+};
+std::vector<IconDirectoryEntry> iconDirectory(const QByteArray &file);
 
 } // namespace forms

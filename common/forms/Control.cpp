@@ -1,5 +1,6 @@
 #include "forms/Control.h"
 
+#include "forms/MousePointer.h"
 #include "forms/RuntimeError.h"
 #include "forms/Twips.h"
 
@@ -33,7 +34,23 @@ void Control::apply(const ControlRow &row)
         w->setVisible(false);
     if (!takesFocus())
         w->setFocusPolicy(Qt::NoFocus);
+    // A click on a control, enabled or not, belongs to the control: it never reaches the form's
+    // own area behind it (Form_Click, Form_DblClick).
+    w->setAttribute(Qt::WA_NoMousePropagation);
+    applyMousePointer(row.props.mousePointer, row.props.mouseIcon);
     applyOwn(row);
+}
+
+void Control::applyMousePointer(int mousePointer, const QString &mouseIcon)
+{
+    // The toolkit shows the ordinary pointer over a disabled control, whatever its own pointer.
+    try {
+        if (const std::optional<QCursor> cursor = mousePointerCursor(mousePointer, mouseIcon))
+            widget()->setCursor(*cursor);
+    } catch (const RuntimeError &error) {
+        // The deliverable's own mouse icon is built in; without it the control keeps its pointer.
+        qWarning("%s", error.what());
+    }
 }
 
 void Control::setColors(std::optional<OleColor> back, std::optional<OleColor> fore)

@@ -37,6 +37,9 @@ public:
 protected:
     virtual void applyOwn(const ControlRow &row) = 0;
 
+    // MousePointer, with the MouseIcon for the custom pointer (99).
+    void applyMousePointer(int mousePointer, const QString &mouseIcon);
+
     // The palette roles that BackColor and ForeColor set on this kind.
     virtual void setColors(std::optional<OleColor> back, std::optional<OleColor> fore);
 

@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/Control.h"
+#include "forms/DrawingSurface.h"
 #include "forms/Layout.h"
 #include "forms/RuntimeError.h"
 
@@ -11,9 +12,9 @@
 
 namespace forms {
 
-// The client area of a form: the controls stand in it, and clicks on the form's own area come
-// from it.
-class FormClient : public QWidget {
+// The client area of a form: the controls stand in it, the form draws and prints on it, and clicks
+// on the form's own area come from it.
+class FormClient : public DrawingSurface {
     Q_OBJECT
 public:
     explicit FormClient(QWidget *parent);
@@ -25,6 +26,9 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool mEndingDoubleClick = false;
 };
 
 // A form built from its layout table. A program's form derives from this, finds its controls by

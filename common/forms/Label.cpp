@@ -1,6 +1,7 @@
 #include "forms/Label.h"
 
 #include <QMouseEvent>
+#include <utility>
 
 namespace forms {
 
@@ -33,6 +34,9 @@ void Label::applyOwn(const ControlRow &row)
     if (row.props.borderStyle.value_or(0) == 1) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
+        // The text starts just inside the border; the toolkit's own indent for framed labels
+        // (half an "x") would push a large font below the bottom edge.
+        setIndent(0);
     }
     setCaption(row.caption);
     // A label is drawn on its container, beneath every control that has a window of its own
@@ -43,13 +47,16 @@ void Label::applyOwn(const ControlRow &row)
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    // The release that ends a double click raises no second click.
+    const bool endsDoubleClick = std::exchange(mEndingDoubleClick, false);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !endsDoubleClick)
         emit Click();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QLabel::mouseDoubleClickEvent(event);
+    mEndingDoubleClick = true;
     emit DblClick();
 }
 

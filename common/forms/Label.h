@@ -26,6 +26,9 @@ protected:
     void applyOwn(const ControlRow &row) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool mEndingDoubleClick = false;
 };
 
 } // namespace forms

@@ -13,10 +13,13 @@ void click(QWidget *widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButto
 
 void doubleClick(QWidget *widget, QPoint at)
 {
-    // The toolkit raises a click for the first press and a double click for the second.
+    // As the window system delivers one: press and release, then a second press that the toolkit
+    // follows with a double click event, then the last release.
     const QPoint point = pointIn(widget, at);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, point);
     QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, point);
 }
 
 void type(QWidget *widget, const QString &text)

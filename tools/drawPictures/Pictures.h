@@ -14,11 +14,21 @@ struct PictureDrawing {
 // The drawings, one function a picture file.
 QByteArray drawArrowIcon();
 QByteArray drawClouds();
+QByteArray drawHandCursor();
+QByteArray drawHeadQuestionIcon();
+QByteArray drawHeadCrossIcon();
+QByteArray drawChinaFlag();
+QByteArray drawUsaFlag();
 
 inline std::vector<PictureDrawing> allPictures()
 {
     return {
         {QStringLiteral("prjStaffTransfer/res/arrow.ico"), drawArrowIcon},
         {QStringLiteral("samples/coursework/第2章/可执行文件/Clouds.jpg"), drawClouds},
+        {QStringLiteral("prjObjectNames/res/hand.cur"), drawHandCursor},
+        {QStringLiteral("prjWelcome/res/headQuestion.ico"), drawHeadQuestionIcon},
+        {QStringLiteral("prjWelcome/res/headCross.ico"), drawHeadCrossIcon},
+        {QStringLiteral("samples/coursework/第3章/可执行文件/中国.gif"), drawChinaFlag},
+        {QStringLiteral("samples/coursework/第3章/可执行文件/美国.gif"), drawUsaFlag},
     };
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "forms/Control.h"
+
+#include <QGroupBox>
+
+namespace forms {
+
+// A frame: a captioned border that holds controls. Its option buttons form one group, apart from
+// the option buttons of any other frame.
+class Frame : public QGroupBox, public Control {
+    Q_OBJECT
+public:
+    explicit Frame(QWidget *parent);
+
+    QWidget *widget() override { return this; }
+    bool takesFocus() const override { return false; }
+    QWidget *containerWidget() override { return this; }
+
+    QString caption() const { return title(); }
+    void setCaption(const QString &caption);
+
+protected:
+    void applyOwn(const ControlRow &row) override;
+};
+
+} // namespace forms

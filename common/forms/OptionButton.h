@@ -1,0 +1,37 @@
+#pragma once
+
+#include "forms/Control.h"
+
+#include <QRadioButton>
+
+namespace forms {
+
+// An option button. The option buttons that share a container (a frame, or the form itself) are
+// one group: selecting one clears the others of that group only. A group may have nothing
+// selected, as it starts; the user then selects by clicking, or by Space on the focused button.
+// Taking the focus alone (Tab, or the form's first focus) selects nothing.
+class OptionButton : public QRadioButton, public Control {
+    Q_OBJECT
+public:
+    explicit OptionButton(QWidget *parent);
+
+    QWidget *widget() override { return this; }
+
+    QString caption() const { return text(); }
+    void setCaption(const QString &caption);
+
+    // Value: true while selected. Setting it true clears the others of the group and raises Click.
+    bool value() const { return isChecked(); }
+    void setValue(bool selected);
+
+signals:
+    // The button became selected, by the user or by the program.
+    void Click();
+
+protected:
+    void applyOwn(const ControlRow &row) override;
+    // The whole control answers a click, not only its circle and caption.
+    bool hitButton(const QPoint &pos) const override;
+};
+
+} // namespace forms

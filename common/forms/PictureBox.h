@@ -1,0 +1,22 @@
+#pragma once
+
+#include "forms/Control.h"
+#include "forms/DrawingSurface.h"
+
+namespace forms {
+
+// A picture box: a drawing surface in a sunken border (BorderStyle 1, the default; 0 none), with
+// its draw width, colours and background picture from the layout row. It takes the focus.
+class PictureBox : public DrawingSurface, public Control {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent);
+
+    QWidget *widget() override { return this; }
+
+protected:
+    void applyOwn(const ControlRow &row) override;
+    void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;
+};
+
+} // namespace forms

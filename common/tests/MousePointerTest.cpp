@@ -1,0 +1,65 @@
+#include "files/IconFile.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/MousePointer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+
+forms::IconImage filled(int size, std::uint8_t index)
+{
+    return {size, std::vector<std::uint8_t>(std::size_t(size * size), index)};
+}
+
+QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+TEST(MousePointer, TheMouseIconIsThePointerOverTheControlWithItsHotSpot)
+{
+    QTemporaryDir dir;
+    const QString cursor = write(dir, "hand.cur",
+                                 cursorFileBytes({filled(16, 15), filled(32, 15)}, {QPoint(0, 5), QPoint(0, 10)}));
+    const QString icon = write(dir, "plain.ico", iconFileBytes({filled(32, 15)}));
+    const QString broken = write(dir, "broken.ico", QByteArray("not an icon at all"));
+    struct Case {
+        const char *what;
+        int mousePointer;
+        QString mouseIcon;
+        Qt::CursorShape shape;
+        QPoint hotSpot;
+    };
+    const Case cases[] = {
+        // The 32 x 32 image is the pointer, with the hot spot that the cursor file names for it.
+        {"cursor file", MousePointer::Custom, cursor, Qt::BitmapCursor, QPoint(0, 10)},
+        {"plain icon: the centre", MousePointer::Custom, icon, Qt::BitmapCursor, QPoint(16, 16)},
+        // A mouse icon that cannot be read leaves the kind's own pointer; the form still opens.
+        {"unreadable icon", MousePointer::Custom, broken, Qt::ArrowCursor, {}},
+        {"missing icon", MousePointer::Custom, dir.filePath("none.cur"), Qt::ArrowCursor, {}},
+        {"custom without icon", MousePointer::Custom, {}, Qt::ArrowCursor, {}},
+        {"hourglass", MousePointer::Hourglass, {}, Qt::WaitCursor, {}},
+        {"unknown value", 57, {}, Qt::ArrowCursor, {}},
+    };
+    for (const Case &c : cases) {
+        Form form({{"frmPointer", formRow, 0, 0, 3000, 3000, "pointer"},
+                   {{"lblHere", kind<Label>, 0, 0, 1500, 500, "here",
+                     {.mousePointer = c.mousePointer, .mouseIcon = c.mouseIcon}}}});
+        const QCursor shown = form.control<Label>("lblHere")->cursor();
+        EXPECT_EQ(shown.shape(), c.shape) << c.what;
+        if (c.shape == Qt::BitmapCursor) {
+            EXPECT_EQ(shown.hotSpot(), c.hotSpot) << c.what;
+            EXPECT_EQ(shown.pixmap().size(), QSize(32, 32)) << c.what;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "forms/Form.h"
+
+// Asks for a text and prints a slanted block of copies of it on the form.
+class frmCharFigure : public forms::Form {
+    Q_OBJECT
+public:
+    frmCharFigure();
+
+private:
+    void Form_Click();
+};

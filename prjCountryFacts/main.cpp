@@ -1,0 +1,7 @@
+#include "frmCountryFacts.h"
+
+int main(int argc, char **argv)
+{
+    forms::Application program(argc, argv, QStringLiteral("prjCountryFacts"));
+    return program.run<frmCountryFacts>();
+}

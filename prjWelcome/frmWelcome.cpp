@@ -1,0 +1,43 @@
+#include "frmWelcome.h"
+
+using namespace forms;
+
+namespace {
+
+const Layout kLayout{
+    {"frmWelcome", formRow, 60, 345, 2535, 2040, "显示文字", {.startUpPosition = 3}},
+    {
+        {"cmdHide", kind<CommandButton>, 1440, 1080, 735, 615, "",
+         {.tabIndex = 2, .style = 1, .picture = ":/prjWelcome/headCross.ico", .toolTipText = "隐藏"}},
+        {"cmdShow", kind<CommandButton>, 360, 1080, 735, 615, "",
+         {.tabIndex = 1, .style = 1, .picture = ":/prjWelcome/headQuestion.ico", .toolTipText = "显示"}},
+        {"lblWord", kind<Label>, 240, 240, 2055, 495, "",
+         {.font = song(21.75), .tabIndex = 0, .alignment = 2, .borderStyle = 1,
+          .backColor = SystemColor::InactiveBorder, .foreColor = rgb(0, 0, 255)}},
+    },
+};
+
+} // namespace
+
+frmWelcome::frmWelcome()
+    : Form(kLayout),
+      cmdHide(control<CommandButton>("cmdHide")),
+      cmdShow(control<CommandButton>("cmdShow")),
+      lblWord(control<Label>("lblWord"))
+{
+    on(cmdShow, &CommandButton::Click, &frmWelcome::cmdShow_Click);
+    on(cmdHide, &CommandButton::Click, &frmWelcome::cmdHide_Click);
+}
+
+void frmWelcome::cmdShow_Click()
+{
+    lblWord->setCaption("欢迎光临");
+    lblWord->setVisible(true);
+    cmdHide->setEnabled(true);
+}
+
+void frmWelcome::cmdHide_Click()
+{
+    lblWord->setVisible(false);
+    cmdHide->setEnabled(false);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "forms/CommandButton.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+
+// Two picture buttons that show and hide a welcome text.
+class frmWelcome : public forms::Form {
+    Q_OBJECT
+public:
+    frmWelcome();
+
+    forms::CommandButton *const cmdHide;
+    forms::CommandButton *const cmdShow;
+    forms::Label *const lblWord;
+
+private:
+    void cmdShow_Click();
+    void cmdHide_Click();
+};

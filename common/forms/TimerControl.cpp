@@ -7,7 +7,8 @@ namespace forms {
 TimerControl::TimerControl(QWidget *parent) : QWidget(parent)
 {
     hide();
-    mTimer.setTimerType(Qt::CoarseTimer);
+    // Never early: a coarse timer may fire up to 5 % before its interval has passed.
+    mTimer.setTimerType(Qt::PreciseTimer);
     connect(&mTimer, &QTimer::timeout, this, [this] {
         if (mEnabled && mInterval > 0)
             emit Timer();

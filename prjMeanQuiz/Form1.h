@@ -1,0 +1,36 @@
+#pragma once
+
+#include "forms/CommandButton.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/TextBox.h"
+#include "forms/TimerControl.h"
+
+// Three random two-digit numbers; "验证" shows their average on Form2 for five seconds.
+class Form1 : public forms::Form {
+    Q_OBJECT
+public:
+    Form1();
+
+    forms::TimerControl *const Timer1;
+    forms::TextBox *const Text4;
+    forms::CommandButton *const Command3;
+    forms::CommandButton *const Command2;
+    forms::CommandButton *const Command1;
+    forms::TextBox *const Text3;
+    forms::TextBox *const Text2;
+    forms::TextBox *const Text1;
+    forms::Label *const Label2;
+    forms::Label *const Label1;
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Timer1_Timer();
+
+    // Set once the user has been told that the background picture cannot be read.
+    bool mPictureMissingTold = false;
+};

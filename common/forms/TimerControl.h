@@ -28,6 +28,9 @@ public:
     bool isEnabled() const { return mEnabled; }
     void setEnabled(bool enabled);
 
+    // Milliseconds until the next Timer event; -1 while the timer raises none.
+    int remainingTime() const { return mTimer.isActive() ? mTimer.remainingTime() : -1; }
+
 signals:
     void Timer();
 

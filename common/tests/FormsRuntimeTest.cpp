@@ -169,6 +169,16 @@ TEST(Timer, RaisesItsEventOnlyWhileEnabledWithAnInterval)
     const int stopped = form.ticks2;
     QTest::qWait(100);
     EXPECT_EQ(form.ticks2, stopped);
+    EXPECT_EQ(form.Timer2->remainingTime(), -1);
+
+    // Enabling a running timer again starts its interval anew.
+    form.Timer2->setInterval(2000);
+    QTest::qWait(200);
+    const int leftBefore = form.Timer2->remainingTime();
+    ASSERT_GE(leftBefore, 0);
+    form.Timer2->setEnabled(true);
+    EXPECT_GT(form.Timer2->remainingTime(), leftBefore);
+
     EXPECT_THROW(form.Timer2->setInterval(-1), RuntimeError);
     EXPECT_THROW(form.Timer2->setInterval(65536), RuntimeError);
 }

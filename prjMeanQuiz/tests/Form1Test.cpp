@@ -182,6 +182,19 @@ TEST_F(MeanQuizForm, TimerHidesTheResultOnceAndStops)
     form2.removeEventFilter(&counter);
 }
 
+TEST_F(MeanQuizForm, SecondCheckStartsTheFiveSecondsAnew)
+{
+    EXPECT_EQ(form->Timer1->remainingTime(), -1);
+    click(form->Command1);
+    QTest::qWait(300);
+    const int leftBefore = form->Timer1->remainingTime();
+    ASSERT_GE(leftBefore, 0);
+    click(form->Command1);
+    EXPECT_GT(form->Timer1->remainingTime(), leftBefore);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !instance<Form2>().isVisible(); }, 15000));
+    EXPECT_EQ(form->Timer1->remainingTime(), -1);
+}
+
 TEST_F(MeanQuizForm, MissingPictureLeavesThePlainFormAndOneMessage)
 {
     QTemporaryDir empty;

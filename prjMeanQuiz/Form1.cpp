@@ -78,12 +78,9 @@ void Form1::Command1_Click()
     try {
         surface->setPicture(loadPicture(kCloudPicture));
     } catch (const RuntimeError &error) {
-        // The result still shows, on the plain form; the user hears once what is missing.
+        // The result still shows, on the plain form; the message names the file that failed.
         surface->setPicture(Picture());
-        if (!mPictureMissingTold) {
-            mPictureMissingTold = true;
-            msgBox("无法读取背景图片 " + kCloudPicture + "：" + error.message(), MsgBoxStyle::Exclamation, "验证");
-        }
+        msgBox("无法显示背景图片。\n" + error.message(), MsgBoxStyle::Exclamation, "验证");
     }
     surface->print({result});
     Timer1->setInterval(5000);

@@ -30,7 +30,4 @@ private:
     void Command2_Click();
     void Command3_Click();
     void Timer1_Timer();
-
-    // Set once the user has been told that the background picture cannot be read.
-    bool mPictureMissingTold = false;
 };

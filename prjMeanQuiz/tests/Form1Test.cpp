@@ -7,6 +7,8 @@
 #include "text/Random.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -195,22 +197,40 @@ TEST_F(MeanQuizForm, SecondCheckStartsTheFiveSecondsAnew)
     EXPECT_EQ(form->Timer1->remainingTime(), -1);
 }
 
-TEST_F(MeanQuizForm, MissingPictureLeavesThePlainFormAndOneMessage)
+TEST_F(MeanQuizForm, MissingOrUnreadablePictureLeavesThePlainFormAndAMessage)
 {
-    QTemporaryDir empty;
-    forms::runtimeSettings()->setValue(QStringLiteral("drives/E"), empty.path());
+    // Drive E: maps to a folder without the picture, then to one where it holds no picture.
+    QTemporaryDir drive;
+    forms::runtimeSettings()->setValue(QStringLiteral("drives/E"), drive.path());
     click(form->Command1);
+    ASSERT_TRUE(QDir(drive.path()).mkpath(QStringLiteral("coursework/第2章/可执行文件")));
+    QFile broken(drive.filePath(QStringLiteral("coursework/第2章/可执行文件/Clouds.jpg")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
     click(form->Command1);
     forms::runtimeSettings()->remove(QStringLiteral("drives/E"));
 
-    ASSERT_EQ(modal.prompts().size(), 1u);
-    EXPECT_TRUE(modal.prompts()[0].prompt.contains(QStringLiteral("e:\\coursework\\第2章\\可执行文件\\Clouds.jpg")));
+    // One message each time, naming the file; the result shows on the plain form, the timer runs.
+    ASSERT_EQ(modal.prompts().size(), 2u);
+    for (const Prompt &prompt : modal.prompts()) {
+        EXPECT_TRUE(prompt.prompt.contains(QStringLiteral("e:\\coursework\\第2章\\可执行文件\\Clouds.jpg")))
+            << prompt.prompt.toStdString();
+        EXPECT_EQ(prompt.style, 48);
+    }
+    EXPECT_NE(modal.prompts()[0].prompt, modal.prompts()[1].prompt);
     EXPECT_FALSE(Application::hasEnded());
     Form2 &form2 = instance<Form2>();
     EXPECT_TRUE(form2.isVisible());
     EXPECT_TRUE(form2.clientArea()->picture().isNull());
     EXPECT_EQ(printedOnForm2().size(), 1u);
     EXPECT_TRUE(form->Timer1->isEnabled());
+
+    // With the picture back, the next check shows it again.
+    modal.clear();
+    click(form->Command1);
+    EXPECT_TRUE(modal.prompts().empty());
+    EXPECT_FALSE(form2.clientArea()->picture().isNull());
 }
 
 TEST_F(MeanQuizForm, ClosingForm1EndsTheProgramWithForm2)

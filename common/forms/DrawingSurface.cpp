@@ -156,8 +156,9 @@ void DrawingSurface::setScaleMode(int mode)
 {
     switch (mode) {
     case 0:
-        // A user scale that keeps the present one.
-        scale(0, 0, scaleWidth(), scaleHeight());
+        // A user scale that keeps the present units.
+        if (mScaleMode != 0)
+            scale(0, 0, scaleWidth(), scaleHeight());
         break;
     case 1:
     case 3:

@@ -4,6 +4,7 @@
 #include "text/Random.h"
 
 #include <algorithm>
+#include <cmath>
 
 using forms::Int;
 using forms::rnd;
@@ -36,6 +37,6 @@ Figure randomFigure()
 short rememberedY(float y)
 {
     // The pointer's coordinates are finite; a NaN could only come from a broken event and counts as 0.
-    const double clamped = y == y ? std::clamp(double(y), -32768.0, 32767.0) : 0.0;
+    const double clamped = std::isnan(y) ? 0.0 : std::clamp(double(y), -32768.0, 32767.0);
     return forms::toInt16(clamped);
 }

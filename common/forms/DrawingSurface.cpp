@@ -19,30 +19,19 @@ bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
 // Cuts the segment a-b to the rectangle (Liang-Barsky). False when nothing of it lies inside.
 // Far-off ends would otherwise reach the rasteriser's fixed-point limits. A cut end is put on the
-// edge that cut it and found along the slope, so that far-off ends keep the precision they have.
+// edge that cut it and found along the slope; the sums are taken in extended precision, where the
+// difference of two far-off doubles cannot overflow.
 bool clipSegment(QPointF &a, QPointF &b, const QRectF &rect)
 {
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    if (!std::isfinite(dx) || !std::isfinite(dy)) {
-        // Ends at opposite far sides: the direction still holds in the slope of the halves.
-        const QPointF half = a / 2 + b / 2;
-        const QPointF toB = b / 2 - a / 2;
-        if (!std::isfinite(half.x()) || !std::isfinite(half.y()))
-            return false;
-        QPointF from = half - toB;
-        QPointF to = half + toB;
-        if (from == a && to == b)
-            return false;
-        a = from;
-        b = to;
-        return clipSegment(a, b, rect);
-    }
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
-    const double edges[] = {rect.left(), rect.right(), rect.top(), rect.bottom()};
-    double t0 = 0;
-    double t1 = 1;
+    using Wide = long double;
+    const Wide ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    const Wide dx = bx - ax;
+    const Wide dy = by - ay;
+    const Wide p[] = {-dx, dx, -dy, dy};
+    const Wide q[] = {ax - rect.left(), rect.right() - ax, ay - rect.top(), rect.bottom() - ay};
+    const Wide edges[] = {rect.left(), rect.right(), rect.top(), rect.bottom()};
+    Wide t0 = 0;
+    Wide t1 = 1;
     int entering = -1;
     int leaving = -1;
     for (int i = 0; i < 4; ++i) {
@@ -51,7 +40,7 @@ bool clipSegment(QPointF &a, QPointF &b, const QRectF &rect)
                 return false;
             continue;
         }
-        const double t = q[i] / p[i];
+        const Wide t = q[i] / p[i];
         if (p[i] < 0) {
             if (t > t0) {
                 t0 = t;
@@ -64,18 +53,16 @@ bool clipSegment(QPointF &a, QPointF &b, const QRectF &rect)
         if (t0 > t1)
             return false;
     }
-    const auto onEdge = [&](QPointF from, int edge) {
-        const double at = edges[edge];
+    const auto onEdge = [&](Wide x, Wide y, int edge) {
+        const Wide at = edges[edge];
         if (edge < 2)
-            return QPointF(at, from.y() + (at - from.x()) * (dy / dx));
-        return QPointF(from.x() + (at - from.y()) * (dx / dy), at);
+            return QPointF(double(at), double(y + (at - x) * (dy / dx)));
+        return QPointF(double(x + (at - y) * (dx / dy)), double(at));
     };
-    const QPointF start = a;
-    const QPointF end = b;
     if (entering >= 0)
-        a = onEdge(start, entering);
+        a = onEdge(ax, ay, entering);
     if (leaving >= 0)
-        b = onEdge(end, leaving);
+        b = onEdge(bx, by, leaving);
     return true;
 }
 
@@ -169,8 +156,9 @@ void DrawingSurface::setScaleMode(int mode)
 {
     switch (mode) {
     case 0:
-        // A user scale that keeps the present one.
-        scale(0, 0, scaleWidth(), scaleHeight());
+        // A user scale that keeps the present units.
+        if (mScaleMode != 0)
+            scale(0, 0, scaleWidth(), scaleHeight());
         break;
     case 1:
     case 3:
@@ -475,7 +463,9 @@ void DrawingSurface::paintEvent(QPaintEvent *event)
 void DrawingSurface::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    ensureImage();
+    // A surface that was never drawn on keeps no image.
+    if (!mRetained.isNull())
+        ensureImage();
 }
 
 void DrawingSurface::emitMouse(void (DrawingSurface::*signal)(short, short, float, float), short button,

@@ -169,6 +169,16 @@ TEST_F(DrawingSurfaceTest, FarOffOrInvalidCoordinatesDrawOnlyWhatLiesInside)
     pad->setScaleMode(3);
     pad->line(-huge, 50, huge, 50, kRed);
     EXPECT_EQ(inkBounds(pad->image(), kRed), QRect(0, 49, 189, 2));
+    pad->cls();
+    pad->line(-1e12, -1e12, 1e12, 1e12, kRed); // the diagonal through the corner
+    EXPECT_EQ(inkBounds(pad->image(), kRed), QRect(0, 0, 126, 125));
+    EXPECT_EQ(pad->image().pixelColor(60, 60), toQColor(kRed));
+    pad->cls();
+    // Ends at the largest doubles still draw, and nothing fails.
+    const double largest = std::numeric_limits<double>::max();
+    pad->line(-largest, -largest, largest, largest, kRed);
+    EXPECT_GT(countOf(pad->image(), kRed), 0);
+    pad->cls();
     pad->line(nan, 10, 20, 10, kBlue);
     pad->pSet(huge, huge, kBlue);
     pad->circle(huge, 0, 1, kBlue);

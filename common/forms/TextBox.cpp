@@ -49,10 +49,8 @@ void TextBox::applyOwn(const ControlRow &row)
     default: setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
     }
     setFrame(row.props.borderStyle.value_or(1) != 0);
+    mImeMode = row.props.imeMode;
     setPasswordChar(row.props.passwordChar);
-    // IME mode 3: typing goes straight into the box, never through an input method.
-    if (row.props.imeMode == 3)
-        setAttribute(Qt::WA_InputMethodEnabled, false);
     setText(row.caption);
 }
 
@@ -72,6 +70,10 @@ void TextBox::setPasswordChar(const QString &passwordChar)
         setEchoMode(QLineEdit::Password);
     }
     delete previous;
+    // IME mode 3: typing goes straight into the box, never through an input method. The toolkit
+    // sets the input method anew with every echo mode.
+    if (mImeMode == 3)
+        setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 void TextBox::setColors(std::optional<OleColor> back, std::optional<OleColor> fore)

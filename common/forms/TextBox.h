@@ -36,6 +36,7 @@ protected:
 private:
     QString mPasswordChar;
     QStyle *mPasswordStyle = nullptr;
+    int mImeMode = 0;
 };
 
 } // namespace forms

@@ -69,6 +69,7 @@ TEST(PasswordBox, ShowsOneStarPerCharacterAndKeepsTheText)
     // The toolkit's own mask character would be a dot; the box shows the layout's character.
     form.txtSecret->setPasswordChar(QStringLiteral("#"));
     EXPECT_EQ(form.txtSecret->displayText(), QStringLiteral("######"));
+    EXPECT_FALSE(form.txtSecret->testAttribute(Qt::WA_InputMethodEnabled));
     form.txtSecret->setPasswordChar(QString());
     EXPECT_EQ(form.txtSecret->displayText(), QStringLiteral(" 73a密 "));
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/Application.h"
+
 #include <QPoint>
 #include <QString>
 #include <Qt>
@@ -20,5 +22,16 @@ void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 
 // Shows the window and waits until the window system has exposed and activated it.
 void showAndWait(QWidget *window);
+
+// Starts a program as the runtime does, its start-up form loaded (its Load handler run) and
+// shown with its first focus, and waits until the window system shows it.
+template <class StartUpForm>
+StartUpForm &startProgram()
+{
+    StartUpForm &form = forms::instance<StartUpForm>();
+    form.Show();
+    showAndWait(&form);
+    return form;
+}
 
 } // namespace forms::testing

@@ -48,9 +48,7 @@ class frmCharFigureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = &instance<frmCharFigure>();
-        form->Show();
-        drive::showAndWait(form);
+        form = &drive::startProgram<frmCharFigure>();
         client = form->clientArea();
         metrics = QFontMetricsF(client->printFont());
     }

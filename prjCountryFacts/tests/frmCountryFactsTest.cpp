@@ -17,15 +17,7 @@ using namespace forms;
 using forms::testing::click;
 using forms::testing::Prompt;
 using forms::testing::ScriptedModal;
-using forms::testing::showAndWait;
 
-frmCountryFacts &startedForm()
-{
-    frmCountryFacts &form = instance<frmCountryFacts>();
-    showAndWait(&form);
-    form.Show();
-    return form;
-}
 
 // What the shared place of image and label shows: "flag:<path>" (the picture compared pixel for
 // pixel with the file's), "label:<caption>", "nothing", or "both" (never wanted).
@@ -77,7 +69,7 @@ TEST(CountryFacts, EveryCombinationOfTheTwoGroupsShowsItsFact)
     for (const Case &c : cases) {
         const std::string what = std::string(c.country ? c.country : "-") + " " + (c.fact ? c.fact : "-");
         Application::resetForTesting();
-        frmCountryFacts &form = startedForm();
+        frmCountryFacts &form = forms::testing::startProgram<frmCountryFacts>();
         EXPECT_EQ(shown(form), "nothing") << what;
         for (const char *option : {c.country, c.fact})
             if (option)
@@ -90,7 +82,7 @@ TEST(CountryFacts, EveryCombinationOfTheTwoGroupsShowsItsFact)
 
 TEST(CountryFacts, AnOptionButtonClearsOnlyTheOtherOfItsFrame)
 {
-    frmCountryFacts &form = startedForm();
+    frmCountryFacts &form = forms::testing::startProgram<frmCountryFacts>();
     choose(form, {"optCn", "optFlag"});
     choose(form, {"optUSA"});
     EXPECT_FALSE(form.optCn->value());
@@ -104,7 +96,7 @@ TEST(CountryFacts, AnOptionButtonClearsOnlyTheOtherOfItsFrame)
 
 TEST(CountryFacts, TheFirstFocusSelectsNothingSoAnUntouchedFormShowsWashington)
 {
-    frmCountryFacts &form = startedForm();
+    frmCountryFacts &form = forms::testing::startProgram<frmCountryFacts>();
     EXPECT_TRUE(form.optCn->hasFocus());
     EXPECT_FALSE(form.optCn->value());
     click(form.cmdOk);
@@ -113,7 +105,7 @@ TEST(CountryFacts, TheFirstFocusSelectsNothingSoAnUntouchedFormShowsWashington)
 
 TEST(CountryFacts, OnlyOkChangesTheDisplay)
 {
-    frmCountryFacts &form = startedForm();
+    frmCountryFacts &form = forms::testing::startProgram<frmCountryFacts>();
     choose(form, {"optCn", "optFlag"});
     click(form.cmdOk);
     EXPECT_EQ(shown(form), kChinaFlag);
@@ -169,7 +161,7 @@ protected:
 TEST_F(FlagFiles, TheFlagIsLoadedAnewOnEveryClickThatShowsOne)
 {
     put("中国.gif", pictureOf(qRgb(255, 0, 0)));
-    frmCountryFacts &form = startedForm();
+    frmCountryFacts &form = forms::testing::startProgram<frmCountryFacts>();
     choose(form, {"optCn", "optFlag"});
     click(form.cmdOk);
     EXPECT_EQ(form.Image1->picture().image().pixel(0, 0), qRgb(255, 0, 0));
@@ -192,7 +184,7 @@ TEST_F(FlagFiles, AFlagThatCannotBeLoadedIsNamedAndTheDisplayStaysAsItWas)
     for (const Case &c : cases) {
         Application::resetForTesting();
         ScriptedModal modal;
-        frmCountryFacts &form = startedForm();
+        frmCountryFacts &form = forms::testing::startProgram<frmCountryFacts>();
         choose(form, {c.country});
         click(form.cmdOk);
         const std::string before = shown(form);

@@ -16,7 +16,6 @@ using namespace forms;
 using forms::testing::click;
 using forms::testing::pressKey;
 using forms::testing::Prompt;
-using forms::testing::showAndWait;
 using forms::testing::type;
 
 Prompt retry(int triesLeft)
@@ -44,9 +43,7 @@ class PasswordForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = &instance<frmLoginQuiz_1>();
-        form->Show();
-        showAndWait(form);
+        form = &forms::testing::startProgram<frmLoginQuiz_1>();
     }
 
     // The user clicks into the password box, types and clicks "确认".

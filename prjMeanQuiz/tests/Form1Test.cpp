@@ -19,7 +19,6 @@ using namespace forms;
 using forms::testing::click;
 using forms::testing::pressKey;
 using forms::testing::Prompt;
-using forms::testing::showAndWait;
 using forms::testing::type;
 
 class MeanQuizForm : public ::testing::Test {
@@ -27,9 +26,7 @@ protected:
     void SetUp() override
     {
         forms::setRandomClock([tick = std::uint64_t(1)]() mutable { return tick++; });
-        form = &instance<Form1>();
-        form->Show();
-        showAndWait(form);
+        form = &forms::testing::startProgram<Form1>();
     }
     void TearDown() override { forms::setRandomClock({}); }
 

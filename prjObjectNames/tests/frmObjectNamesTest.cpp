@@ -13,15 +13,7 @@ using namespace forms;
 using forms::testing::click;
 using forms::testing::doubleClick;
 using forms::testing::pressKey;
-using forms::testing::showAndWait;
 
-frmObjectNames &startedForm()
-{
-    frmObjectNames &form = instance<frmObjectNames>();
-    showAndWait(&form);
-    form.Show();
-    return form;
-}
 
 // The three controls as the user sees them: each one's text and whether it is enabled, in the
 // form's order "txtEx lblEx cmdEx" ("-" for disabled, the text in brackets).
@@ -50,7 +42,7 @@ QWidget *byName(frmObjectNames &form, const std::string &name)
 
 TEST(ObjectNames, AtStartTheThreeAreEmptyAndEnabledWithTheFocusOnTheButton)
 {
-    frmObjectNames &form = startedForm();
+    frmObjectNames &form = forms::testing::startProgram<frmObjectNames>();
     EXPECT_EQ(state(form), kStart);
     EXPECT_TRUE(form.cmdEx->hasFocus());
     // The label takes no focus: Tab goes from the button to the text box and back.
@@ -80,7 +72,7 @@ TEST(ObjectNames, EachClickShowsTheKindNameOfTheControlClickedAndADisabledContro
         {"lblEx", kLabel},
         {"cmdEx", kButton},
     };
-    frmObjectNames &form = startedForm();
+    frmObjectNames &form = forms::testing::startProgram<frmObjectNames>();
     for (const Step &step : steps) {
         click(byName(form, step.click));
         EXPECT_EQ(state(form), step.state) << "after a click on " << step.click;
@@ -90,7 +82,7 @@ TEST(ObjectNames, EachClickShowsTheKindNameOfTheControlClickedAndADisabledContro
 
 TEST(ObjectNames, TheClickedTextBoxCannotBeEditedAndTypedTextLastsUntilTheNextClick)
 {
-    frmObjectNames &form = startedForm();
+    frmObjectNames &form = forms::testing::startProgram<frmObjectNames>();
     pressKey(form.cmdEx, Qt::Key_Tab);
     forms::testing::type(form.txtEx, "abc");
     EXPECT_EQ(form.txtEx->text(), "abc");
@@ -106,7 +98,7 @@ TEST(ObjectNames, TheButtonPressedFromTheKeyboardActsAsAClick)
 {
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
         Application::resetForTesting();
-        frmObjectNames &form = startedForm();
+        frmObjectNames &form = forms::testing::startProgram<frmObjectNames>();
         // The text box disables itself on its click; the focus moves on to the button.
         click(form.txtEx);
         ASSERT_TRUE(form.cmdEx->hasFocus());
@@ -123,7 +115,7 @@ TEST(ObjectNames, ADoubleClickOnAControlClicksItADoubleClickOnTheFormEndsTheProg
     };
     for (const Case &c : {Case{"txtEx", kText}, Case{"lblEx", kLabel}, Case{"cmdEx", kButton}}) {
         Application::resetForTesting();
-        frmObjectNames &form = startedForm();
+        frmObjectNames &form = forms::testing::startProgram<frmObjectNames>();
         doubleClick(byName(form, c.control));
         EXPECT_EQ(state(form), c.state) << c.control;
         // Once more, on the control now disabled.
@@ -132,7 +124,7 @@ TEST(ObjectNames, ADoubleClickOnAControlClicksItADoubleClickOnTheFormEndsTheProg
         EXPECT_FALSE(Application::hasEnded()) << c.control;
     }
     Application::resetForTesting();
-    frmObjectNames &form = startedForm();
+    frmObjectNames &form = forms::testing::startProgram<frmObjectNames>();
     // Beside the controls: the form's own area.
     doubleClick(form.clientArea(), QPoint(10, 60));
     EXPECT_TRUE(Application::hasEnded());
@@ -140,7 +132,7 @@ TEST(ObjectNames, ADoubleClickOnAControlClicksItADoubleClickOnTheFormEndsTheProg
 
 TEST(ObjectNames, TheHandPointsOverEachControlAndEachShowsItsTipText)
 {
-    frmObjectNames &form = startedForm();
+    frmObjectNames &form = forms::testing::startProgram<frmObjectNames>();
     click(form.lblEx);
     struct Case {
         QWidget *control;

@@ -28,9 +28,7 @@ protected:
     void SetUp() override
     {
         setRandomClock([] { return kClock; });
-        form = &instance<frmSketch>();
-        form->Show();
-        drive::showAndWait(form);
+        form = &drive::startProgram<frmSketch>();
         blank = form->picPad->image();
     }
     void TearDown() override

@@ -22,9 +22,7 @@ class StaffTransfer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = &instance<frmStaffTransfer>();
-        form->Show();
-        forms::testing::showAndWait(form);
+        form = &forms::testing::startProgram<frmStaffTransfer>();
     }
 
     // Types a name into the name box and presses Enter.
@@ -152,7 +150,7 @@ TEST_F(StaffTransfer, TabOrderRunsThroughTheEnabledControlsByTabIndex)
 
 TEST_F(StaffTransfer, NamesNotInTheRosterAreWarnedAboutAndClearEverything)
 {
-    for (const QString name : {QString(), QStringLiteral(" 王五"), QStringLiteral("王五 "), QStringLiteral("王"),
+    for (const QString &name : {QString(), QStringLiteral(" 王五"), QStringLiteral("王五 "), QStringLiteral("王"),
                                QStringLiteral("wang")}) {
         lookUp("方晓岚");  // from Employee found, with a department on show
         chooseDept("外语系");
@@ -244,7 +242,7 @@ TEST_F(StaffTransfer, MovingOneEmployeeLeavesOthersOfTheSameDepartmentAlone)
     lookUp("方晓岚");
     chooseDept("物理系");
     transfer(MsgBoxAnswer::Yes);
-    for (const QString name : {QStringLiteral("韦子健"), QStringLiteral("钟立新")}) {
+    for (const QString &name : {QStringLiteral("韦子健"), QStringLiteral("钟立新")}) {
         lookUp(name);
         EXPECT_EQ(form->lblDept->caption(), QStringLiteral("计算机系")) << name.toStdString();
     }

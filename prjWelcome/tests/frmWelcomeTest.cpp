@@ -12,15 +12,7 @@ namespace {
 using namespace forms;
 using forms::testing::click;
 using forms::testing::pressKey;
-using forms::testing::showAndWait;
 
-frmWelcome &startedForm()
-{
-    frmWelcome &form = instance<frmWelcome>();
-    showAndWait(&form);
-    form.Show();
-    return form;
-}
 
 // The state of the form by the table of its states, from what the user sees; anything else is
 // named by its parts.
@@ -42,7 +34,7 @@ std::string state(frmWelcome &form)
 
 TEST(Welcome, AtStartTheLabelIsAnEmptyBorderedBoxInTheInactiveBorderColour)
 {
-    frmWelcome &form = startedForm();
+    frmWelcome &form = forms::testing::startProgram<frmWelcome>();
     EXPECT_EQ(state(form), "Start");
     EXPECT_TRUE(form.cmdShow->hasFocus());
     const QPalette palette = form.lblWord->palette();
@@ -74,7 +66,7 @@ TEST(Welcome, TheButtonsLeadThroughTheStatesOfTheTable)
     };
     for (const Case &c : cases) {
         Application::resetForTesting();
-        frmWelcome &form = startedForm();
+        frmWelcome &form = forms::testing::startProgram<frmWelcome>();
         std::string clicks;
         for (const char *name : c.clicks) {
             click(form.control<CommandButton>(name));
@@ -86,7 +78,7 @@ TEST(Welcome, TheButtonsLeadThroughTheStatesOfTheTable)
 
 TEST(Welcome, HidingKeepsTheCaptionAndTheFocusMovesOnToTheShowButton)
 {
-    frmWelcome &form = startedForm();
+    frmWelcome &form = forms::testing::startProgram<frmWelcome>();
     pressKey(form.cmdShow, Qt::Key_Space);
     EXPECT_EQ(state(form), "Shown");
     pressKey(form.cmdShow, Qt::Key_Tab);
@@ -113,7 +105,7 @@ int colouredPixels(QWidget *button)
 
 TEST(Welcome, PictureButtonsShowTheirPictureNameTheirActionAndGreyOutWhenDisabled)
 {
-    frmWelcome &form = startedForm();
+    frmWelcome &form = forms::testing::startProgram<frmWelcome>();
     struct Case {
         CommandButton *button;
         QString tip;

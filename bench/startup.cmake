@@ -1,11 +1,11 @@
 # Start-up to the first shown frame, and peak memory: each program against a bare Qt window with
 # the same controls, built the same way. `bench_startup` starts both as whole processes.
-add_executable(firstFrame_bare startup/firstFrameBare.cpp)
-target_link_libraries(firstFrame_bare PRIVATE Qt6::Widgets)
-target_compile_definitions(firstFrame_bare PRIVATE FIRST_FRAME_ICON="${CMAKE_SOURCE_DIR}/prjStaffTransfer/res/arrow.ico")
-
 add_library(firstFrameProbe STATIC startup/FirstFrameProbe.cpp startup/FirstFrameProbe.h)
 target_link_libraries(firstFrameProbe PUBLIC Qt6::Widgets)
+
+add_executable(firstFrame_bare startup/firstFrameBare.cpp)
+target_link_libraries(firstFrame_bare PRIVATE firstFrameProbe)
+target_compile_definitions(firstFrame_bare PRIVATE FIRST_FRAME_ICON="${CMAKE_SOURCE_DIR}/prjStaffTransfer/res/arrow.ico")
 
 get_target_property(STAFF_RESOURCES prjStaffTransfer_forms FORMS_RESOURCES)
 add_executable(firstFrame_prjStaffTransfer startup/firstFrameStaffTransfer.cpp ${STAFF_RESOURCES})

@@ -1,14 +1,13 @@
 // A bare Qt window with the same controls as the staff transfer form, written directly against
 // the toolkit: the yardstick for the runtime layer's start-up cost.
+#include "FirstFrameProbe.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
-#include <cstdlib>
 
 namespace {
 
@@ -26,19 +25,6 @@ QLabel *label(QWidget *parent, const QString &text, QRect at, int pixels)
     l->setFont(face(pixels));
     return l;
 }
-
-class FirstFrame : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !mSeen) {
-            mSeen = true;
-            QTimer::singleShot(0, [] { std::exit(0); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-    bool mSeen = false;
-};
 
 } // namespace
 
@@ -85,7 +71,7 @@ int main(int argc, char **argv)
     dept->setPalette(white);
     name->setFocus();
 
-    window.installEventFilter(new FirstFrame);
+    quitAfterFirstFrame(&window);
     window.show();
     return QApplication::exec();
 }

@@ -1,5 +1,5 @@
 // The staff transfer program as it starts, ending at its first shown frame.
-#include "../startup/FirstFrameProbe.h"
+#include "FirstFrameProbe.h"
 #include "frmStaffTransfer.h"
 
 #include <QApplication>

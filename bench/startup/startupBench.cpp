@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -51,9 +53,17 @@ Run startOnce(const std::string &program)
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0)
         return {-1, -1};
+    // A program that never shows a frame is stopped after a while and counts as failed.
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            return {-1, -1};
+        }
+        usleep(200);
+    }
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {-1, -1};

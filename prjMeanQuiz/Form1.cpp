@@ -79,6 +79,9 @@ void Form1::Command1_Click()
         surface->setPicture(loadPicture(kCloudPicture));
     } catch (const RuntimeError &error) {
         // The result still shows, on the plain form; the message names the file that failed.
+        // The last result's five seconds must not run out while the message is read and hide
+        // this one: it gets its own five seconds below.
+        Timer1->setEnabled(false);
         surface->setPicture(Picture());
         msgBox("无法显示背景图片。\n" + error.message(), MsgBoxStyle::Exclamation, "验证");
     }

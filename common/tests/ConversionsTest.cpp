@@ -2,8 +2,13 @@
 #include "text/Conversions.h"
 #include "text/Random.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
 
 namespace {
@@ -43,6 +48,32 @@ TEST(Conversions, StrictConversionAcceptsOneNumberWithBlanksAround)
             EXPECT_EQ(error.number(), 13) << bad;
         }
     }
+}
+
+TEST(Conversions, NumbersReadTheSameWhateverTheUsersLocale)
+{
+    // The toolkit takes the user's locale at start; one that writes a decimal comma must not
+    // change what "10.5" reads. The locale is built here, since a machine may have none installed.
+    QTemporaryDir locales;
+    QFile source(locales.filePath(QStringLiteral("comma.src")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    source.close();
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), source.fileName(),
+                                                  QStringLiteral("-f"), QStringLiteral("ANSI_X3.4-1968"),
+                                                  locales.filePath(QStringLiteral("xx_COMMA"))});
+    localedef.waitForFinished();
+    qputenv("LOCPATH", QDir::toNativeSeparators(locales.path()).toLocal8Bit());
+    if (!std::setlocale(LC_NUMERIC, "xx_COMMA"))
+        GTEST_SKIP() << "no decimal-comma locale could be built";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+    EXPECT_DOUBLE_EQ(forms::val(QStringLiteral("10.5")), 10.5);
+    EXPECT_DOUBLE_EQ(forms::val(QStringLiteral("-1.25E1x")), -12.5);
+    EXPECT_DOUBLE_EQ(forms::toDouble(QStringLiteral(" 2.5 ")), 2.5);
+    std::setlocale(LC_NUMERIC, "C");
+    qunsetenv("LOCPATH");
 }
 
 TEST(Conversions, IntegerConversionRoundsHalfToEven)

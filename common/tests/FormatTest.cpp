@@ -21,6 +21,15 @@ TEST(Format, AveragePicture)
     };
     for (const Case &c : cases)
         EXPECT_EQ(forms::format(c.value, QStringLiteral("####.#")), QString::fromUtf8(c.formatted)) << c.value;
+
+    // Near the top of the double range every value is whole; its digits and the point still show.
+    const QString twoTo1023 = QStringLiteral(
+        "8988465674311579538646525953945123668089884894711532863671504057886633790275048156635423866120376801"
+        "0560056939935696678829394884407208311246423715319737062188883946712432742638151109800623047059726541"
+        "4760425028844190753411712314407369565552704136185816752553422931491199736229692398581524176781648121"
+        "12068608");
+    EXPECT_EQ(forms::format(0x1p1023, QStringLiteral("####.#")), twoTo1023 + QLatin1Char('.'));
+    EXPECT_EQ(forms::format(-0x1p1023, QStringLiteral("0.00")), QLatin1Char('-') + twoTo1023 + QStringLiteral(".00"));
 }
 
 TEST(Format, ZeroPlaceholdersPadAndKeepTheirZeros)

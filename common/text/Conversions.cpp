@@ -2,7 +2,9 @@
 
 #include "forms/RuntimeError.h"
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace forms {
@@ -62,7 +64,9 @@ std::optional<double> readNumber(const QString &text, qsizetype &pos, bool skipB
             pos = at;
         }
     }
-    return std::strtod(number.constData(), nullptr);
+    // The point is the decimal sign whatever the user's locale, which the toolkit takes at start.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(number.constData(), nullptr, cLocale);
 }
 
 double roundHalfEven(double value) { return std::nearbyint(value); }

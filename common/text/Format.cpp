@@ -14,9 +14,12 @@ QString format(double value, const QString &picture)
     const auto decimals = int(after.size());
 
     const double scale = std::pow(10.0, decimals);
-    const double scaled = std::round(std::fabs(value) * scale);
-    const double whole = std::floor(scaled / scale);
-    const double fraction = scaled - whole * scale;
+    const double magnitude = std::fabs(value);
+    // From 2^53 up every double is whole, and scaling it could overflow.
+    const bool wholeOnly = magnitude >= 0x1p53;
+    const double scaled = wholeOnly ? magnitude : std::round(magnitude * scale);
+    const double whole = wholeOnly ? magnitude : std::floor(scaled / scale);
+    const double fraction = wholeOnly ? 0 : scaled - whole * scale;
 
     QString text = whole == 0 ? QString() : QString::number(whole, 'f', 0);
     const auto zeros = before.count(QLatin1Char('0'));

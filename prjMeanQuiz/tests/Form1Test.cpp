@@ -230,6 +230,34 @@ TEST_F(MeanQuizForm, MissingOrUnreadablePictureLeavesThePlainFormAndAMessage)
     EXPECT_FALSE(form2.clientArea()->picture().isNull());
 }
 
+TEST_F(MeanQuizForm, AResultWhoseMessageOutlastsTheLastOneStillShowsForItsFiveSeconds)
+{
+    QTemporaryDir drive;
+    forms::runtimeSettings()->setValue(QStringLiteral("drives/E"), drive.path());
+    click(form->Command1);
+    ASSERT_TRUE(form->Timer1->isEnabled());
+
+    // The second check's message about the missing picture stays open past the first check's
+    // five seconds.
+    struct SlowReader : forms::testing::ScriptedModal {
+        TimerControl *timer = nullptr;
+        int messageBox(const QString &prompt, int style, const QString &title) override
+        {
+            if (timer->remainingTime() >= 0)
+                QTest::qWait(timer->remainingTime() + 500);
+            return ScriptedModal::messageBox(prompt, style, title);
+        }
+    } reader;
+    reader.timer = form->Timer1;
+    click(form->Command1);
+    forms::runtimeSettings()->remove(QStringLiteral("drives/E"));
+
+    ASSERT_EQ(reader.prompts().size(), 1u);
+    EXPECT_TRUE(instance<Form2>().isVisible());
+    EXPECT_EQ(printedOnForm2().size(), 1u);
+    EXPECT_TRUE(form->Timer1->isEnabled());
+}
+
 TEST_F(MeanQuizForm, ClosingForm1EndsTheProgramWithForm2)
 {
     click(form->Command1);

@@ -2,9 +2,14 @@
 #include "text/Conversions.h"
 #include "text/Random.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -43,6 +48,56 @@ TEST(Conversions, StrictConversionAcceptsOneNumberWithBlanksAround)
             EXPECT_EQ(error.number(), 13) << bad;
         }
     }
+}
+
+// The user's locale writes numbers with a decimal comma (the toolkit takes the C library's locale
+// from the environment at start); the conversions still read the program's own format, with a
+// point.
+class DecimalCommaLocale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mSaved = std::setlocale(LC_NUMERIC, nullptr);
+        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+            // Not installed: build it into a folder of the test's own.
+            ASSERT_TRUE(mLocales.isValid());
+            const int built = QProcess::execute(QStringLiteral("localedef"),
+                                                {"-i", "de_DE", "-f", "UTF-8", mLocales.filePath("de_DE.UTF-8")});
+            if (built == 0) {
+                mOldLocPath = std::getenv("LOCPATH") ? std::getenv("LOCPATH") : "";
+                mLocPathSet = true;
+                setenv("LOCPATH", qPrintable(mLocales.path()), 1);
+            }
+            if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+                GTEST_SKIP() << "no locale with a decimal comma on this machine";
+        }
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_NUMERIC, mSaved.c_str());
+        if (mLocPathSet) {
+            if (mOldLocPath.empty())
+                unsetenv("LOCPATH");
+            else
+                setenv("LOCPATH", mOldLocPath.c_str(), 1);
+        }
+    }
+
+private:
+    std::string mSaved;
+    QTemporaryDir mLocales;
+    std::string mOldLocPath;
+    bool mLocPathSet = false;
+};
+
+TEST_F(DecimalCommaLocale, NumbersStillReadWithTheirDecimalPoint)
+{
+    EXPECT_DOUBLE_EQ(forms::val(QStringLiteral("12.5")), 12.5);
+    EXPECT_DOUBLE_EQ(forms::val(QStringLiteral("-0.25e1x")), -2.5);
+    // A sum of 992 answered with a half more is no right answer.
+    EXPECT_DOUBLE_EQ(forms::toDouble(QStringLiteral(" 992.5 ")), 992.5);
+    EXPECT_THROW(forms::toDouble(QStringLiteral("992,5")), RuntimeError);
 }
 
 TEST(Conversions, IntegerConversionRoundsHalfToEven)

@@ -2,7 +2,10 @@
 
 #include "forms/RuntimeError.h"
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 #include <optional>
 
 namespace forms {
@@ -62,7 +65,10 @@ std::optional<double> readNumber(const QString &text, qsizetype &pos, bool skipB
             pos = at;
         }
     }
-    return std::strtod(number.constData(), nullptr);
+    // The digits are read in the program's own format, whatever number format the user's locale
+    // (which the toolkit installs at start) gives the C library.
+    static const locale_t plain = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    return strtod_l(number.constData(), nullptr, plain);
 }
 
 double roundHalfEven(double value) { return std::nearbyint(value); }

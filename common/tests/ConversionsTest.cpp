@@ -72,6 +72,7 @@ TEST(Conversions, NumbersReadTheSameWhateverTheUsersLocale)
     EXPECT_DOUBLE_EQ(forms::val(QStringLiteral("10.5")), 10.5);
     EXPECT_DOUBLE_EQ(forms::val(QStringLiteral("-1.25E1x")), -12.5);
     EXPECT_DOUBLE_EQ(forms::toDouble(QStringLiteral(" 2.5 ")), 2.5);
+    EXPECT_THROW(forms::toDouble(QStringLiteral("992,5")), forms::RuntimeError);
     std::setlocale(LC_NUMERIC, "C");
     qunsetenv("LOCPATH");
 }

@@ -2,9 +2,17 @@
 
 #include "forms/Settings.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +105,36 @@ TEST(LoginPassword, ToolSetsTheLineItReadsAsThePassword)
     EXPECT_EQ(loginPassword::currentDigest(), x2);
     EXPECT_NE(digest, x2);
     forms::programSettings(QStringLiteral("prjLoginQuiz"))->remove(loginPassword::kSettingName);
+}
+
+// At a terminal the tool types the password without echo; a Ctrl+C at its prompt must give the
+// terminal its echo back, or the user's shell goes on blind.
+TEST(LoginPassword, ToolInterruptedAtItsPromptGivesTheTerminalItsEchoBack)
+{
+    int terminal = -1;
+    const pid_t tool = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(tool, 0);
+    if (tool == 0) {
+        execl(SET_LOGIN_PASSWORD_TOOL, "setLoginPassword", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    auto echoing = [terminal] {
+        termios modes{};
+        return tcgetattr(terminal, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+    };
+    // The prompt is up once the echo is off.
+    const QDeadlineTimer deadline(20000);
+    while (echoing() && !deadline.hasExpired())
+        QThread::msleep(10);
+    ASSERT_FALSE(echoing()) << "the tool never turned the echo off";
+
+    const char interrupt = '\x03';
+    ASSERT_EQ(write(terminal, &interrupt, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(tool, &status, 0), tool);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_TRUE(echoing());
+    close(terminal);
 }
 
 } // namespace

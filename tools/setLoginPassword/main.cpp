@@ -8,6 +8,7 @@
 #include "forms/RuntimeError.h"
 
 #include <QSettings>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -15,6 +16,18 @@
 #include <unistd.h>
 
 namespace {
+
+// The terminal's modes while the echo is off, so that a signal that ends the tool gives them back.
+termios gSavedModes{};
+volatile std::sig_atomic_t gEchoOff = 0;
+
+void restoreTerminalAndEnd(int signal)
+{
+    if (gEchoOff)
+        tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 // One line of standard input, without its line end; at a terminal the typing is not echoed.
 bool readPassword(const char *prompt, std::string &line)
@@ -25,6 +38,10 @@ bool readPassword(const char *prompt, std::string &line)
         std::fprintf(stderr, "%s", prompt);
         std::fflush(stderr);
         tcgetattr(STDIN_FILENO, &saved);
+        gSavedModes = saved;
+        gEchoOff = 1;
+        for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+            std::signal(signal, restoreTerminalAndEnd);
         termios silent = saved;
         silent.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
@@ -32,6 +49,7 @@ bool readPassword(const char *prompt, std::string &line)
     const bool read = bool(std::getline(std::cin, line));
     if (terminal) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        gEchoOff = 0;
         std::fprintf(stderr, "\n");
     }
     if (!line.empty() && line.back() == '\r')

@@ -9,8 +9,10 @@
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -316,6 +318,30 @@ TEST(MessageBox, ShowsChineseButtonsAndReturnsTheAnswerClicked)
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(title, QStringLiteral("提示"));
         EXPECT_EQ(icon, (c.style & 0x70) == MsgBoxStyle::Question ? QMessageBox::Question : QMessageBox::Warning);
+    }
+}
+
+// A prompt that quotes what the user typed shows it as typed, even where it reads like markup.
+TEST(MessageBox, ShowsThePromptAsWritten)
+{
+    for (const QString prompt : {QStringLiteral("没有名为'<b>王五</b>'的职工！"), QStringLiteral("没有名为'&lt;王五'的职工！")}) {
+        QString read;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            // What a reader of the screen is told the box says: the text as the label renders it.
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            box->buttons().constFirst()->click();
+        });
+        poll.start();
+        msgBox(prompt, MsgBoxStyle::Exclamation, QStringLiteral("提示"));
+        EXPECT_EQ(read.toStdString(), prompt.toStdString());
     }
 }
 

@@ -78,7 +78,8 @@ bool ComboBox::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (mList && watched == mList->viewport()
+    // The viewport's filter sees the mouse even while the control is disabled; then it raises nothing.
+    if (mList && watched == mList->viewport() && mList->isEnabled()
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress)

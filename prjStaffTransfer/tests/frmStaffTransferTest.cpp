@@ -207,12 +207,17 @@ TEST_F(StaffTransfer, YesMovesTheEmployeeAndALaterLookupShowsTheNewDepartment)
 // the one the list shows chosen.
 TEST_F(StaffTransfer, PressingAnEntryAndSlidingToAnotherChoosesTheOneReleasedOn)
 {
-    lookUp("王五");
     QListWidget *list = form->cboDept->listWidget();
-    list->scrollToTop();
-    forms::testing::stroke(list->viewport(), {list->visualItemRect(list->item(0)).center(),
-                                              list->visualItemRect(list->item(1)).center(),
-                                              list->visualItemRect(list->item(2)).center()});
+    const auto slide = [list] {
+        forms::testing::stroke(list->viewport(), {list->visualItemRect(list->item(0)).center(),
+                                                  list->visualItemRect(list->item(1)).center(),
+                                                  list->visualItemRect(list->item(2)).center()});
+    };
+    slide();  // the list cannot be used yet
+    EXPECT_EQ(form->cboDept->text(), QStringLiteral("外单位"));
+    EXPECT_EQ(state(), State::NoEmployee);
+    lookUp("王五");
+    slide();
     EXPECT_EQ(list->currentRow(), 2);
     EXPECT_EQ(form->cboDept->text(), QStringLiteral("数学系"));
     EXPECT_EQ(state(), State::DeptChosen);

@@ -7,6 +7,7 @@
 #include "forms/Label.h"
 #include "forms/TextBox.h"
 #include "testing/Driving.h"
+#include "testing/Mouse.h"
 #include "testing/ScriptedModal.h"
 
 #include <QAccessible>
@@ -14,8 +15,10 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -173,6 +176,22 @@ TEST_F(Runtime, SimpleComboShowsItsListAndChoosingAnEntryFillsTheEditField)
     EXPECT_EQ(cboList->text(), QStringLiteral("乙"));
     EXPECT_EQ(form.listClicks, 3);
     EXPECT_THROW(cboList->setListIndex(3), RuntimeError);
+}
+
+// What the toolkit itself puts on screen is in Chinese too: the edit menu of a text box.
+TEST_F(Runtime, TextBoxEditMenuIsInChinese)
+{
+    frmSample &form = start();
+    auto *txtFirst = form.control<TextBox>("txtFirst");
+    forms::testing::press(txtFirst, Qt::RightButton, txtFirst->rect().center());
+    forms::testing::release(txtFirst, Qt::RightButton, txtFirst->rect().center());
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            EXPECT_TRUE(action->text().section(QLatin1Char('\t'), 0, 0).contains(chinese)) << action->text().toStdString();
+    menu->close();
 }
 
 TEST_F(Runtime, UntrappedErrorIsShownAndEndsTheProgram)

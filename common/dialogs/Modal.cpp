@@ -25,6 +25,8 @@ public:
     {
         QMessageBox box(dialogParent());
         box.setWindowTitle(title);
+        // Prompts quote what the user typed: shown as written, never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(prompt);
         switch (style & 0x70) {
         case MsgBoxStyle::Critical: box.setIcon(QMessageBox::Critical); break;

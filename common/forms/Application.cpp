@@ -5,6 +5,8 @@
 #include "forms/RuntimeError.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace forms {
 
@@ -39,6 +41,14 @@ Application::Application(int &argc, char **argv, const QString &title)
     installFontSubstitutions();
     QApplication::setFont(toQFont(defaultFormFont()));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // The toolkit's own texts (the edit menu of a text box, standard dialogs) in Chinese too, where
+    // the toolkit's translations are installed.
+    auto *toolkitTexts = new QTranslator(mToolkit.get());
+    if (toolkitTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(toolkitTexts);
+    else
+        delete toolkitTexts;
 }
 
 Application::~Application()

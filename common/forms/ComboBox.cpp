@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QResizeEvent>
+#include <utility>
 
 #include "forms/RuntimeError.h"
 
@@ -43,8 +45,10 @@ void ComboBox::build(int style)
         mEdit->installEventFilter(this);
         connect(mEdit, &QLineEdit::textEdited, this, [this] { mList->setCurrentRow(-1); });
         connect(mEdit, &QLineEdit::textChanged, this, &ComboBox::Change);
-        // A mouse click, or moving through the list with the arrow keys, chooses an entry.
-        connect(mList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { choose(mList->row(item)); });
+        // A mouse click, or moving through the list with the arrow keys, chooses an entry. The click
+        // chooses the entry that the button comes up on, where a press that slid along the list
+        // left it (see eventFilter).
+        mList->viewport()->installEventFilter(this);
         connect(mList, &QListWidget::currentRowChanged, this, [this](int row) {
             if (row >= 0 && mList->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
                 choose(row);
@@ -73,6 +77,15 @@ bool ComboBox::eventFilter(QObject *watched, QEvent *event)
                 choose(qMax(next, 0));
             return true;
         }
+    }
+    // The viewport's filter sees the mouse even while the control is disabled; then it raises nothing.
+    if (mList && watched == mList->viewport() && mList->isEnabled()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress)
+            mPressedOnEntry = mList->itemAt(mouse->position().toPoint()) != nullptr;
+        else if (mouse->button() == Qt::LeftButton && std::exchange(mPressedOnEntry, false) && mList->currentRow() >= 0)
+            choose(mList->currentRow());
     }
     return QFrame::eventFilter(watched, event);
 }

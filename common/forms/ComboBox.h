@@ -54,6 +54,7 @@ private:
 
     int mStyle = -1;
     bool mSorted = false;
+    bool mPressedOnEntry = false;     // style 1: the left button went down on an entry of the list
     QLineEdit *mEdit = nullptr;       // style 1
     QListWidget *mList = nullptr;     // style 1
     QComboBox *mDropDown = nullptr;   // styles 0 and 2

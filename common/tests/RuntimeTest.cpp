@@ -7,13 +7,18 @@
 #include "forms/Label.h"
 #include "forms/TextBox.h"
 #include "testing/Driving.h"
+#include "testing/Mouse.h"
 #include "testing/ScriptedModal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -173,6 +178,22 @@ TEST_F(Runtime, SimpleComboShowsItsListAndChoosingAnEntryFillsTheEditField)
     EXPECT_THROW(cboList->setListIndex(3), RuntimeError);
 }
 
+// What the toolkit itself puts on screen is in Chinese too: the edit menu of a text box.
+TEST_F(Runtime, TextBoxEditMenuIsInChinese)
+{
+    frmSample &form = start();
+    auto *txtFirst = form.control<TextBox>("txtFirst");
+    forms::testing::press(txtFirst, Qt::RightButton, txtFirst->rect().center());
+    forms::testing::release(txtFirst, Qt::RightButton, txtFirst->rect().center());
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            EXPECT_TRUE(action->text().section(QLatin1Char('\t'), 0, 0).contains(chinese)) << action->text().toStdString();
+    menu->close();
+}
+
 TEST_F(Runtime, UntrappedErrorIsShownAndEndsTheProgram)
 {
     frmSample &form = start();
@@ -316,6 +337,30 @@ TEST(MessageBox, ShowsChineseButtonsAndReturnsTheAnswerClicked)
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(title, QStringLiteral("提示"));
         EXPECT_EQ(icon, (c.style & 0x70) == MsgBoxStyle::Question ? QMessageBox::Question : QMessageBox::Warning);
+    }
+}
+
+// A prompt that quotes what the user typed shows it as typed, even where it reads like markup.
+TEST(MessageBox, ShowsThePromptAsWritten)
+{
+    for (const QString prompt : {QStringLiteral("没有名为'<b>王五</b>'的职工！"), QStringLiteral("没有名为'&lt;王五'的职工！")}) {
+        QString read;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            // What a reader of the screen is told the box says: the text as the label renders it.
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            box->buttons().constFirst()->click();
+        });
+        poll.start();
+        msgBox(prompt, MsgBoxStyle::Exclamation, QStringLiteral("提示"));
+        EXPECT_EQ(read.toStdString(), prompt.toStdString());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "frmStaffTransfer.h"
 
 #include "testing/Driving.h"
+#include "testing/Mouse.h"
 #include "testing/ScriptedModal.h"
 
 #include <QAccessible>
@@ -200,6 +201,26 @@ TEST_F(StaffTransfer, YesMovesTheEmployeeAndALaterLookupShowsTheNewDepartment)
     lookUp("邵志远");
     lookUp("王五");
     EXPECT_EQ(form->lblDept->caption(), QStringLiteral("中文系"));
+}
+
+// A press that slides to another entry before the button comes up chooses the entry it ends on,
+// the one the list shows chosen.
+TEST_F(StaffTransfer, PressingAnEntryAndSlidingToAnotherChoosesTheOneReleasedOn)
+{
+    QListWidget *list = form->cboDept->listWidget();
+    const auto slide = [list] {
+        forms::testing::stroke(list->viewport(), {list->visualItemRect(list->item(0)).center(),
+                                                  list->visualItemRect(list->item(1)).center(),
+                                                  list->visualItemRect(list->item(2)).center()});
+    };
+    slide();  // the list cannot be used yet
+    EXPECT_EQ(form->cboDept->text(), QStringLiteral("外单位"));
+    EXPECT_EQ(state(), State::NoEmployee);
+    lookUp("王五");
+    slide();
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(form->cboDept->text(), QStringLiteral("数学系"));
+    EXPECT_EQ(state(), State::DeptChosen);
 }
 
 TEST_F(StaffTransfer, NoChangesNothingAndChoosingAgainEnablesTheButtonAgain)

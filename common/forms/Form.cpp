@@ -124,7 +124,9 @@ void Form::focusFirstControl()
 {
     for (Control *control : mTabOrder) {
         QWidget *w = control->widget();
-        if (w->isEnabled() && w->isVisibleTo(this) && w->focusPolicy() != Qt::NoFocus) {
+        // A combo box takes the focus in its edit field, the frame's focus proxy.
+        const QWidget *taker = w->focusProxy() ? w->focusProxy() : w;
+        if (w->isEnabled() && w->isVisibleTo(this) && taker->focusPolicy() != Qt::NoFocus) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }

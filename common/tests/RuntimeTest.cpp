@@ -133,6 +133,17 @@ TEST_F(Runtime, FocusStartsAtTheFirstEnabledControlAndTabFollowsTabIndices)
     EXPECT_EQ(QApplication::focusWidget(), cboList->editField());
 }
 
+TEST_F(Runtime, ComboBoxFirstInTabOrderTakesTheFirstFocusInItsEditField)
+{
+    const Layout layout{{"frmCombo", formRow, 0, 0, 3000, 1500, "组合", {}},
+                        {{"txtAfter", kind<TextBox>, 0, 0, 1200, 375, "", {.tabIndex = 1}},
+                         {"cboFirst", kind<ComboBox>, 0, 500, 1200, 900, "", {.tabIndex = 0, .style = 1}}}};
+    Form form(layout);
+    form.Show();
+    forms::testing::showAndWait(&form);
+    EXPECT_EQ(QApplication::focusWidget(), form.control<ComboBox>("cboFirst")->editField());
+}
+
 TEST_F(Runtime, DisabledControlsRaiseNothing)
 {
     frmSample &form = start();

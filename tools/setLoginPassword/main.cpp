@@ -63,23 +63,23 @@ int main(int argc, char **argv)
 {
     const bool toDefaults = argc == 3 && std::string(argv[1]) == "--defaults";
     if (argc != 1 && !toDefaults) {
-        std::fprintf(stderr, "usage: setLoginPassword [--defaults SETTINGS_FILE] < password\n");
+        std::fprintf(stderr, "用法：setLoginPassword [--defaults 设置文件] < 密码\n");
         return 2;
     }
     std::string password;
     if (!readPassword("新密码：", password)) {
-        std::fprintf(stderr, "no password given\n");
+        std::fprintf(stderr, "没有输入密码。\n");
         return 1;
     }
     if (isatty(STDIN_FILENO)) {
         std::string again;
         if (!readPassword("再输入一次：", again) || again != password) {
-            std::fprintf(stderr, "the two entries differ; nothing changed\n");
+            std::fprintf(stderr, "两次输入的密码不同，密码未改变。\n");
             return 1;
         }
     }
     if (password.empty()) {
-        std::fprintf(stderr, "an empty password is refused; nothing changed\n");
+        std::fprintf(stderr, "密码不能为空，密码未改变。\n");
         return 1;
     }
     const QString text = QString::fromUtf8(password);
@@ -90,7 +90,7 @@ int main(int argc, char **argv)
             defaults.setValue(loginPassword::kSettingName, QString::fromLatin1(loginPassword::digestOf(text)));
             defaults.sync();
             if (defaults.status() != QSettings::NoError) {
-                std::fprintf(stderr, "cannot write %s\n", argv[2]);
+                std::fprintf(stderr, "无法写入 %s\n", argv[2]);
                 return 1;
             }
         } else {
@@ -100,6 +100,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "password set\n");
+    std::fprintf(stderr, "密码已设置。\n");
     return 0;
 }

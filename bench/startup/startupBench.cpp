@@ -24,9 +24,16 @@ struct Run {
     long peakKiB;
 };
 
-std::map<std::string, std::vector<Run>> &runs()
+// Each program's runs paired with a run of the bare window taken right beside it, so that the
+// ratios hold while the machine's speed drifts.
+struct Pair {
+    Run program;
+    Run bare;
+};
+
+std::map<std::string, std::vector<Pair>> &pairs()
 {
-    static std::map<std::string, std::vector<Run>> all;
+    static std::map<std::string, std::vector<Pair>> all;
     return all;
 }
 
@@ -72,15 +79,22 @@ Run startOnce(const std::string &program)
 
 void startUp(benchmark::State &state, const std::string &program)
 {
+    bool bareFirst = true;
     for (auto _ : state) {
-        const Run run = startOnce(program);
-        if (run.seconds < 0) {
+        // The order alternates, so that neither side always runs on a warmer machine.
+        const Run first = startOnce(bareFirst ? "firstFrame_bare" : program);
+        const Run second = startOnce(bareFirst ? program : "firstFrame_bare");
+        const Run &bare = bareFirst ? first : second;
+        const Run &run = bareFirst ? second : first;
+        bareFirst = !bareFirst;
+        if (run.seconds < 0 || bare.seconds < 0) {
             state.SkipWithError(("could not start " + program).c_str());
             return;
         }
         state.SetIterationTime(run.seconds);
         state.counters["peak_KiB"] = double(run.peakKiB);
-        runs()[program].push_back(run);
+        state.counters["bare_ms"] = bare.seconds * 1e3;
+        pairs()[program].push_back({run, bare});
     }
 }
 
@@ -97,30 +111,25 @@ double median(std::vector<T> values)
 int main(int argc, char **argv)
 {
     const std::vector<std::string> programs = {"firstFrame_prjStaffTransfer"};
-    benchmark::RegisterBenchmark("startup/bare", startUp, std::string("firstFrame_bare"))
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
     for (const std::string &program : programs)
         benchmark::RegisterBenchmark(("startup/" + program.substr(11)).c_str(), startUp, program)
-            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    auto figures = [](const std::string &program) {
-        std::vector<double> seconds;
-        std::vector<long> peaks;
-        for (const Run &run : runs()[program]) {
-            seconds.push_back(run.seconds);
-            peaks.push_back(run.peakKiB);
-        }
-        return std::pair{median(seconds), median(peaks)};
-    };
-    const auto [bareSeconds, barePeak] = figures("firstFrame_bare");
-    std::printf("\nmedians: bare window %.1f ms, %.0f KiB\n", bareSeconds * 1e3, barePeak);
+    std::printf("\nmedians over pairs of runs, each program against the bare window started beside it:\n");
     for (const std::string &program : programs) {
-        const auto [seconds, peak] = figures(program);
-        std::printf("%-28s %.1f ms, %.0f KiB: start-up %.3fx, peak memory %.3fx of the bare window\n",
-                    program.substr(11).c_str(), seconds * 1e3, peak, seconds / bareSeconds, peak / barePeak);
+        std::vector<double> seconds, bareSeconds, timeRatios, memoryRatios;
+        for (const Pair &pair : pairs()[program]) {
+            seconds.push_back(pair.program.seconds);
+            bareSeconds.push_back(pair.bare.seconds);
+            timeRatios.push_back(pair.program.seconds / pair.bare.seconds);
+            memoryRatios.push_back(double(pair.program.peakKiB) / double(pair.bare.peakKiB));
+        }
+        std::printf("%-20s %.1f ms against %.1f ms: start-up %.3fx, peak memory %.3fx of the bare window\n",
+                    program.substr(11).c_str(), median(seconds) * 1e3, median(bareSeconds) * 1e3, median(timeRatios),
+                    median(memoryRatios));
     }
     return 0;
 }

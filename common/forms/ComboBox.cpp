@@ -18,27 +18,12 @@ ComboBox::ComboBox(QWidget *parent) : QFrame(parent) {}
 
 void ComboBox::build(int style)
 {
-    if (style == mStyle)
-        return;
-    const QStringList items = [this] {
-        QStringList all;
-        for (int i = 0; i < listCount(); ++i)
-            all << list(i);
-        return all;
-    }();
-    delete mEdit;
-    delete mList;
-    delete mDropDown;
-    mEdit = nullptr;
-    mList = nullptr;
-    mDropDown = nullptr;
     mStyle = style;
 
     if (style == 1) {
         mEdit = new QLineEdit(this);
         mList = new QListWidget(this);
         mList->setUniformItemSizes(true);
-        mList->addItems(items);
         setFocusProxy(mEdit);
         // One tab stop: the edit field. The arrow keys in it move through the list.
         mList->setFocusPolicy(Qt::ClickFocus);
@@ -57,7 +42,6 @@ void ComboBox::build(int style)
         mDropDown = new QComboBox(this);
         mDropDown->setEditable(style == 0);
         mDropDown->setInsertPolicy(QComboBox::NoInsert);
-        mDropDown->addItems(items);
         mDropDown->setCurrentIndex(-1);
         setFocusProxy(mDropDown);
         connect(mDropDown, &QComboBox::activated, this, [this](int index) { choose(index); });

@@ -49,6 +49,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Makes the parts of the style, once.
     void build(int style);
     void choose(int index);
 

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
-#include <utility>
 
 namespace forms {
 
@@ -18,16 +17,14 @@ FormClient::FormClient(QWidget *parent) : DrawingSurface(parent) {}
 void FormClient::mouseReleaseEvent(QMouseEvent *event)
 {
     DrawingSurface::mouseReleaseEvent(event);
-    // The release that ends a double click raises no second click.
-    const bool endsDoubleClick = std::exchange(mEndingDoubleClick, false);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !endsDoubleClick)
+    if (mClicks.isClick(event, this))
         emit Click();
 }
 
 void FormClient::mouseDoubleClickEvent(QMouseEvent *event)
 {
     DrawingSurface::mouseDoubleClickEvent(event);
-    mEndingDoubleClick = true;
+    mClicks.doubleClicked();
     emit DblClick();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ClickRule.h"
 #include "forms/Application.h"
 #include "forms/Control.h"
 #include "forms/DrawingSurface.h"
@@ -28,7 +29,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    bool mEndingDoubleClick = false;
+    ClickRule mClicks;
 };
 
 // A form built from its layout table. A program's form derives from this, finds its controls by

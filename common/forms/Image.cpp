@@ -3,7 +3,6 @@
 #include "forms/RuntimeError.h"
 
 #include <QMouseEvent>
-#include <utility>
 #include <QPainter>
 
 namespace forms {
@@ -53,16 +52,14 @@ void Image::paintEvent(QPaintEvent *)
 void Image::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    // The release that ends a double click raises no second click.
-    const bool endsDoubleClick = std::exchange(mEndingDoubleClick, false);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !endsDoubleClick)
+    if (mClicks.isClick(event, this))
         emit Click();
 }
 
 void Image::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QWidget::mouseDoubleClickEvent(event);
-    mEndingDoubleClick = true;
+    mClicks.doubleClicked();
     emit DblClick();
 }
 

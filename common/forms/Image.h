@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ClickRule.h"
 #include "forms/Control.h"
 #include "files/Picture.h"
 
@@ -36,7 +37,7 @@ protected:
 
 private:
     Picture mPicture;
-    bool mEndingDoubleClick = false;
+    ClickRule mClicks;
     bool mStretch = false;
 };
 

@@ -1,7 +1,6 @@
 #include "forms/Label.h"
 
 #include <QMouseEvent>
-#include <utility>
 
 namespace forms {
 
@@ -47,16 +46,14 @@ void Label::applyOwn(const ControlRow &row)
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
-    // The release that ends a double click raises no second click.
-    const bool endsDoubleClick = std::exchange(mEndingDoubleClick, false);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !endsDoubleClick)
+    if (mClicks.isClick(event, this))
         emit Click();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QLabel::mouseDoubleClickEvent(event);
-    mEndingDoubleClick = true;
+    mClicks.doubleClicked();
     emit DblClick();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ClickRule.h"
 #include "forms/Control.h"
 
 #include <QLabel>
@@ -28,7 +29,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    bool mEndingDoubleClick = false;
+    ClickRule mClicks;
 };
 
 } // namespace forms

@@ -121,7 +121,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 void TextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (mClicks.isClick(event, this))
         emit Click();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ClickRule.h"
 #include "forms/Control.h"
 
 #include <QLineEdit>
@@ -37,6 +38,7 @@ private:
     QString mPasswordChar;
     QStyle *mPasswordStyle = nullptr;
     int mImeMode = 0;
+    ClickRule mClicks;
 };
 
 } // namespace forms

@@ -28,9 +28,11 @@ std::optional<QString> ScriptedModal::inputBox(const QString &prompt, const QStr
         ADD_FAILURE() << "unscripted input box: " << prompt.toStdString();
         return std::nullopt;
     }
-    std::optional<QString> next = std::move(mInputs.front());
+    const Input next = mInputs.front();
     mInputs.pop_front();
-    return next;
+    if (next.cancelled)
+        return std::nullopt;
+    return next.text;
 }
 
 void PrintTo(const Prompt &prompt, std::ostream *os)

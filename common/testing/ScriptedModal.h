@@ -31,8 +31,8 @@ public:
     ~ScriptedModal() override;
 
     void answer(int messageBoxAnswer) { mAnswers.push_back(messageBoxAnswer); }
-    void type(const QString &inputText) { mInputs.emplace_back(inputText); }
-    void cancelInput() { mInputs.emplace_back(std::nullopt); }
+    void type(const QString &inputText) { mInputs.push_back({false, inputText}); }
+    void cancelInput() { mInputs.push_back({true, QString()}); }
 
     const std::vector<Prompt> &prompts() const { return mPrompts; }
     void clear() { mPrompts.clear(); }
@@ -45,7 +45,11 @@ public:
 private:
     std::vector<Prompt> mPrompts;
     std::deque<int> mAnswers;
-    std::deque<std::optional<QString>> mInputs;
+    struct Input {
+        bool cancelled;
+        QString text;
+    };
+    std::deque<Input> mInputs;
 };
 
 } // namespace forms::testing

@@ -199,9 +199,11 @@ TEST_F(Runtime, TextBoxEditMenuIsInChinese)
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
-    for (QAction *action : menu->actions())
-        if (!action->isSeparator())
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator()) {
             EXPECT_TRUE(action->text().section(QLatin1Char('\t'), 0, 0).contains(chinese)) << action->text().toStdString();
+        }
+    }
     menu->close();
 }
 
@@ -354,7 +356,7 @@ TEST(MessageBox, ShowsChineseButtonsAndReturnsTheAnswerClicked)
 // A prompt that quotes what the user typed shows it as typed, even where it reads like markup.
 TEST(MessageBox, ShowsThePromptAsWritten)
 {
-    for (const QString prompt : {QStringLiteral("没有名为'<b>王五</b>'的职工！"), QStringLiteral("没有名为'&lt;王五'的职工！")}) {
+    for (const QString &prompt : {QStringLiteral("没有名为'<b>王五</b>'的职工！"), QStringLiteral("没有名为'&lt;王五'的职工！")}) {
         QString read;
         QTimer poll;
         poll.setInterval(5);

@@ -95,7 +95,15 @@ class Node:
             return self.name
 
     def children(self):
-        return [Node(self.accessible.getChildAtIndex(i)) for i in range(self.accessible.childCount)]
+        found = (self.accessible.getChildAtIndex(i) for i in range(self.accessible.childCount))
+        return [Node(child) for child in found if child is not None]
+
+    def closed(self):
+        """Whether the window has gone from the screen (or from the tree)."""
+        try:
+            return not self.showing
+        except Exception:
+            return True
 
     def descendants(self):
         for child in self.children():
@@ -143,9 +151,13 @@ class Node:
         return self
 
     def set_text(self, text):
-        """Replaces the whole text, as a dictation tool does; the program sees one change."""
+        """Replaces the whole text, as a dictation tool does; the program sees one change. A
+        password box tells only how many characters it holds."""
         self.accessible.queryEditableText().setTextContents(text)
-        wait_for(f'the text "{text}" in {self}', lambda: self.text == text)
+        if self.role == 'password text':
+            wait_for(f'{len(text)} characters in {self}', lambda: self.accessible.queryText().characterCount == len(text))
+        else:
+            wait_for(f'the text "{text}" in {self}', lambda: self.text == text)
         return self
 
     def click(self, dx=None, dy=None, button=1, repeat=1):
@@ -245,30 +257,47 @@ class Program:
         wait_for(f'the window "{caption}" of {self.name} to close',
                  lambda: all(w.name != caption for w in self.windows()), timeout)
 
-    def message(self, timeout=TIMEOUT):
-        """The message box (or input box) that is showing: a dialog of the program."""
-        return wait_for(f'a message box of {self.name}',
-                        lambda: next((w for w in self.windows() if w.role in ('dialog', 'alert')), None), timeout)
+    def message(self, prompt=None, timeout=TIMEOUT):
+        """The message box or input box that is showing (with that prompt): a dialog of the program."""
+        def box():
+            for window in self.windows():
+                if window.role in ('dialog', 'alert') and (
+                        prompt is None or any(prompt in label.name for label in window.find_all(role='label'))):
+                    return window
+            return None
+        return wait_for(f'a message box of {self.name}' + (f' saying "{prompt}"' if prompt else ''), box, timeout)
 
     def answer(self, prompt, button, title=None):
-        """Waits for the message box with that prompt, checks its title, and presses the button.
-        Returns the box's prompt."""
-        box = self.message()
-        texts = [node.name for node in box.find_all(role='label')]
-        check(any(prompt in text for text in texts),
-              f'the message box "{box.name}" says {texts}, not "{prompt}"')
+        """Waits for the message box with that prompt, checks its title, presses the button and
+        waits for the box to close. Returns the box's whole prompt."""
+        box = self.message(prompt)
+        text = next(label.name for label in box.find_all(role='label') if prompt in label.name)
         if title is not None:
-            check(box.name == title, f'the message box has the title "{box.name}", not "{title}"')
+            check(box.name == title, f'the message box "{text}" has the title "{box.name}", not "{title}"')
         buttons = box.find_all(role='push button')
         chosen = next((b for b in buttons if button_text(b.name) == button), None)
         check(chosen is not None, f'the message box has the buttons {[b.name for b in buttons]}, not "{button}"')
         chosen.press()
-        wait_for('the message box to close', lambda: not box.showing or box not in self.windows())
-        return next(text for text in texts if prompt in text)
+        wait_for('the message box to close', box.closed)
+        return text
 
     def ended(self, timeout=TIMEOUT):
         wait_for(f'{self.name} to end', lambda: self.process.poll() is not None, timeout)
         return self.process.returncode
+
+
+def applications(name):
+    """The programs in the tree with that name, whoever started them."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    found = (desktop.getChildAtIndex(i) for i in range(desktop.childCount))
+    return [Node(application) for application in found if application is not None and application.name == name]
+
+
+def deliverables():
+    """The rows of the suite's table of deliverables: name, caption, English name, description."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tools', 'launcher', 'deliverables.tsv')
+    with open(table, encoding='utf-8') as rows:
+        return [line.rstrip('\n').split('\t') for line in rows if line.strip() and not line.startswith('#')]
 
 
 def scenario(body):

@@ -23,8 +23,11 @@ volatile std::sig_atomic_t gEchoOff = 0;
 
 void restoreTerminalAndEnd(int signal)
 {
-    if (gEchoOff)
+    if (gEchoOff) {
         tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
+        // The typed line was never echoed: end the prompt's line, so the shell's prompt starts afresh.
+        [[maybe_unused]] const ssize_t ended = write(STDERR_FILENO, "\n", 1);
+    }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }

@@ -209,10 +209,11 @@ def type_keys(text):
 class Program:
     """A program of the suite started as a process of its own, found in the tree by its process."""
 
-    def __init__(self, path, *arguments):
+    def __init__(self, path, *arguments, environment=None):
         self.path = path
         self.name = os.path.basename(path)
-        self.process = subprocess.Popen([path, *arguments], stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen([path, *arguments], stderr=subprocess.PIPE, text=True,
+                                        env=None if environment is None else {**os.environ, **environment})
         self._application = None
 
     def __enter__(self):

@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""Bad input at start-up, as a user meets it: a program started twice, started without a display,
+with its samples missing, with a configuration folder it cannot write. Each starts or refuses,
+says what is missing in one clear line, and none crashes.
+
+    badInput.py BUILD_DIR        (in a session of session.py)
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi import Failure, Program, applications, check, wait_for
+
+BUILD = sys.argv[1]
+
+
+def program(name):
+    return os.path.join(BUILD, name, name)
+
+
+def run(command, what, **options):
+    """Runs a start that must end by itself; a start that keeps running fails."""
+    try:
+        return subprocess.run(command, capture_output=True, text=True, timeout=20, **options)
+    except subprocess.TimeoutExpired:
+        raise Failure(f'{what} did not end within 20 s')
+
+
+def one_line(text, what):
+    lines = [line for line in text.splitlines() if line.strip()]
+    check(len(lines) == 1, f'{what} said {len(lines)} lines, not one: {lines}')
+    return lines[0]
+
+
+def started_twice():
+    with Program(program('prjWelcome')) as first:
+        form = first.window('显示文字')
+        second = run([program('prjWelcome')], 'the second start')
+        check(second.returncode == 0, f'the second start ended with {second.returncode}: {second.stderr}')
+        line = one_line(second.stdout + second.stderr, 'the second start')
+        time.sleep(1)
+        check(len(applications('prjWelcome')) == 1, 'a second copy runs')
+        check(form.showing, 'the first copy lost its window')
+        check(first.process.poll() is None, 'the first copy ended')
+        print(f'started twice: "{line}"')
+
+
+def without_display():
+    environment = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM')}
+    for name in ('prjWelcome', 'prjLoginQuiz'):
+        ended = run([program(name)], f'{name} without a display', env=environment)
+        check(ended.returncode == 1, f'{name} without a display ended with {ended.returncode}, not 1')
+        line = one_line(ended.stdout + ended.stderr, f'{name} without a display')
+        check('DISPLAY' in line, f'{name} without a display does not name what is missing: "{line}"')
+    print(f'without a display: "{line}"')
+    # A display that is named but not there.
+    ended = run([program('prjWelcome')], 'a start with a display that is not there',
+                env={**environment, 'DISPLAY': ':65000'})
+    check(ended.returncode == 1, f'with a display that is not there it ended with {ended.returncode}, not 1')
+    print(f'display not there: "{one_line(ended.stdout + ended.stderr, "with a display that is not there")}"')
+
+
+def samples_missing(scratch):
+    empty = os.path.join(scratch, 'empty')
+    config = os.path.join(scratch, 'config-drives')
+    os.makedirs(empty)
+    os.makedirs(os.path.join(config, 'coursework'))
+    with open(os.path.join(config, 'coursework', 'forms.conf'), 'w') as settings:
+        settings.write(f'[drives]\nE={empty}\n')
+    with Program(program('prjCountryFacts'), environment={'XDG_CONFIG_HOME': config}) as facts:
+        form = facts.window('显示')
+        form.find('中国', 'radio button').press()
+        form.find('国旗', 'radio button').press()
+        form.find('确定', 'push button').press()
+        box = facts.message()
+        said = [label.name for label in box.find_all(role='label') if label.name]
+        check(any('中国.gif' in text for text in said), f'the message does not name the missing picture: {said}')
+        box.find(role='push button').press()
+        wait_for('the message box to close', box.closed)
+        code = facts.process.poll()
+        check(code is None or code >= 0, f'prjCountryFacts crashed (signal {-code if code else 0})')
+        print(f'samples missing: "{" ".join(said)}"')
+
+
+def configuration_unwritable(scratch):
+    blocker = os.path.join(scratch, 'a-file')
+    open(blocker, 'w').close()
+    config = os.path.join(blocker, 'config')  # a folder below a file: no one can make it
+    with Program(program('prjLoginQuiz'), environment={'XDG_CONFIG_HOME': config}) as quiz:
+        login = quiz.window('密码')
+        password = login.find(role='password text')
+        password.focus()
+        password.set_text('7395')
+        login.find('确认', 'push button').press()
+        quiz.window('计算')
+    tool = os.path.join(BUILD, 'tools', 'setLoginPassword')
+    ended = run([tool], 'setLoginPassword', input='abc\n', env={**os.environ, 'XDG_CONFIG_HOME': config})
+    check(ended.returncode == 1, f'setLoginPassword into an unwritable folder ended with {ended.returncode}')
+    print(f'configuration unwritable: "{one_line(ended.stdout + ended.stderr, "setLoginPassword")}"')
+
+
+def main():
+    failed = []
+    with tempfile.TemporaryDirectory() as scratch:
+        for case in (started_twice, without_display, lambda: samples_missing(scratch),
+                     lambda: configuration_unwritable(scratch)):
+            try:
+                case()
+            except Failure as failure:
+                failed.append(str(failure))
+                print(f'FAILED: {failure}', file=sys.stderr)
+    return 1 if failed else 0
+
+
+sys.exit(main())

@@ -7,7 +7,7 @@ from atspi import check, keys, scenario, type_keys, wait_for
 
 def main_path(program):
     form = program.window('画图')
-    pad = form.find(role='filler', index=1)
+    pad = form.find(role='canvas')
     blank = pad.colours()
     form.find('自动画图', 'push button').press()
     wait_for('the random figures', lambda: pad.colours() > blank)

@@ -1,0 +1,32 @@
+#include "forms/AccessibleRoles.h"
+
+#include "forms/Image.h"
+#include "forms/PictureBox.h"
+
+#include <QAccessibleWidget>
+
+namespace forms {
+
+namespace {
+
+QAccessibleInterface *roleOf(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(Image::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    if (className == QLatin1String(PictureBox::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Canvas);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleRoles()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(roleOf);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace forms

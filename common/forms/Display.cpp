@@ -17,7 +17,8 @@ QByteArray platformName(int argc, char **argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0)
             platform = argv[i + 1];
-    return platform.left(platform.indexOf(':'));
+    const qsizetype options = platform.indexOf(':');
+    return options < 0 ? platform : platform.left(options);
 }
 
 bool needsNoDisplay(const QByteArray &platform)

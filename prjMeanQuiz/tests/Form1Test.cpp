@@ -288,4 +288,24 @@ TEST_F(MeanQuizForm, ClosingForm2LeavesForm1Running)
     EXPECT_TRUE(Application::hasEnded());
 }
 
+// The numbers are drawn after a reseed from the clock: from the same place of the generator, two
+// starts at different clock values show different numbers, and two at the same value the same.
+TEST(Form1Reseed, EachStartDrawsFromTheClock)
+{
+    struct RealClockAfterwards {
+        ~RealClockAfterwards() { forms::setRandomClock({}); }
+    } realClockAfterwards;
+    const auto shownAtClock = [](std::uint64_t now) {
+        forms::seedRandom(42);
+        forms::setRandomClock([now] { return now; });
+        Form1 &form = instance<Form1>();
+        const QString shown = form.Text1->text() + " " + form.Text2->text() + " " + form.Text3->text();
+        Application::resetForTesting();
+        return shown;
+    };
+    const QString first = shownAtClock(1000);
+    EXPECT_EQ(shownAtClock(1000), first);
+    EXPECT_NE(shownAtClock(2000), first);
+}
+
 } // namespace

@@ -46,11 +46,14 @@ fi
 # Offscreen, from the root folder, with settings of its own: the program starts and keeps running.
 config="$scratch/config"
 mkdir -p "$config"
-(cd / && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$config" "$root/bin/prjCountryFacts" > "$scratch/out.log" 2>&1) &
+(cd / && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$config" exec "$root/bin/prjCountryFacts" > "$scratch/out.log" 2>&1) &
 started=$!
 sleep 3
 if kill -0 "$started" 2> /dev/null; then
-  kill -TERM "$started"; wait "$started" || true
+  kill -TERM "$started"
+  wait "$started" && status=0 || status=$?
+  # Ended by the signal (128 + 15), not crashed on its way out.
+  [ $status -eq 143 ] || [ $status -eq 0 ] || fail "the installed prjCountryFacts ended with $status on SIGTERM"
 else
   wait "$started" && status=0 || status=$?
   fail "the installed prjCountryFacts ended at once (exit code $status): $(cat "$scratch/out.log")"

@@ -17,4 +17,4 @@ if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
 cmake --build build
-exec build/tools/launcher
+exec build/tools/coursework

@@ -70,7 +70,7 @@ def shoot(build):
     import time
     from atspi import Program, deliverables
     subjects = [(name, caption, os.path.join(build, name, name)) for name, caption, *_ in deliverables()]
-    subjects.append(('launcher', '课程练习程序', os.path.join(build, 'tools', 'launcher')))
+    subjects.append(('launcher', '课程练习程序', os.path.join(build, 'tools', 'coursework')))
     for name, caption, path in subjects:
         if not os.access(path, os.X_OK):
             print(f'screenshots: {name} is not built, skipped')

@@ -4,6 +4,9 @@
 // deliverable that this build lacks keeps its row, disabled, with the reason.
 #include "Suite.h"
 
+#include "forms/Display.h"
+#include "forms/SingleInstance.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,11 +14,20 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QWidget>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    const QString name = QStringLiteral("launcher");
+    forms::requireDisplay(argc, argv, name);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("launcher"));
+    QApplication::setApplicationName(name);
+    // A second start shows the launcher that is open.
+    forms::SingleInstance oneCopy(name);
+    if (!oneCopy.isFirst()) {
+        std::printf("课程练习程序已经打开 / the launcher is already open\n");
+        return 0;
+    }
     QFont font(QStringLiteral("AR PL UMing CN"));
     font.setPixelSize(14);
     QApplication::setFont(font);
@@ -48,6 +60,10 @@ int main(int argc, char **argv)
         layout->addWidget(line, row, 1);
         ++row;
     }
+    QObject::connect(&oneCopy, &forms::SingleInstance::raiseRequested, &window, [&window] {
+        window.raise();
+        window.activateWindow();
+    });
     window.show();
     return QApplication::exec();
 }

@@ -99,7 +99,9 @@ def configuration_unwritable(scratch):
     tool = os.path.join(BUILD, 'tools', 'setLoginPassword')
     ended = run([tool], 'setLoginPassword', input='abc\n', env={**os.environ, 'XDG_CONFIG_HOME': config})
     check(ended.returncode == 1, f'setLoginPassword into an unwritable folder ended with {ended.returncode}')
-    print(f'configuration unwritable: "{one_line(ended.stdout + ended.stderr, "setLoginPassword")}"')
+    line = one_line(ended.stdout + ended.stderr, 'setLoginPassword')
+    check(config in line, f'setLoginPassword does not say where it could not write: "{line}"')
+    print(f'configuration unwritable: "{line}"')
 
 
 def main():

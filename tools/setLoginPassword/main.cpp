@@ -6,6 +6,7 @@
 #include "LoginPassword.h"
 
 #include "core/RuntimeError.h"
+#include "core/Settings.h"
 
 #include <QSettings>
 #include <csignal>
@@ -100,7 +101,10 @@ int main(int argc, char **argv)
             loginPassword::setLoginPassword(text);
         }
     } catch (const forms::RuntimeError &error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        // Say where it could not write: a configuration folder that cannot be made or written.
+        const QString settings = toDefaults ? QString::fromLocal8Bit(argv[2])
+                                            : forms::programSettings(QStringLiteral("prjLoginQuiz"))->fileName();
+        std::fprintf(stderr, "密码未改变：无法写入 %s（%s）\n", qPrintable(settings), error.what());
         return 1;
     }
     std::fprintf(stderr, "密码已设置。\n");

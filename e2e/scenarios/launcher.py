@@ -9,11 +9,13 @@ from atspi import applications, check, deliverables, scenario, wait_for
 def main_path(program):
     window = program.window('课程练习程序')
     build = os.path.dirname(os.path.dirname(os.path.abspath(program.path)))
-    for name, caption, *_ in deliverables():
+    for name, caption, _, _, *host in deliverables():
         button = window.find(caption, 'push button')
-        built = os.access(os.path.join(build, name, name), os.X_OK)
-        if name == 'FlipPicture':
-            continue  # its host may be missing though the library is built; the row tells which
+        if host:  # the control library: shown in its host, a tool of the build
+            tool = host[0].split()[0]
+            built = os.path.isdir(os.path.join(build, name)) and os.access(os.path.join(build, 'tools', tool), os.X_OK)
+        else:
+            built = os.access(os.path.join(build, name, name), os.X_OK)
         check(button.enabled == built, f'the row "{caption}" of {name} is {"en" if button.enabled else "dis"}abled')
         if not built:
             check('未构建' in button.description, f'the disabled row "{caption}" gives no reason: "{button.description}"')

@@ -181,13 +181,14 @@ class Node:
         return self
 
     def capture(self):
-        """The control's pixels on the screen, as a list of (r, g, b) rows' bytes."""
+        """The control's pixels as the screen shows them: red, green, blue bytes, row by row."""
         x, y, width, height = self.extents()
         raw = subprocess.run(['import', '-window', 'root', '-crop', f'{width}x{height}+{x}+{y}', '-depth', '8',
                               'rgb:-'], capture_output=True, check=True).stdout
         return raw
 
     def colours(self):
+        """How many colours the control shows: 1 while it is blank."""
         raw = self.capture()
         return len({raw[i:i + 3] for i in range(0, len(raw), 3)})
 

@@ -98,7 +98,7 @@ def main(arguments):
         os.mkdir(runtime_dir, 0o700)
         environment.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime_dir,
                            XDG_CONFIG_HOME=environment.get('SESSION_CONFIG_HOME', os.path.join(scratch, 'config')),
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', NO_AT_BRIDGE='0', LC_ALL='C.UTF-8')
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', LC_ALL='C.UTF-8')
         return subprocess.run(['dbus-run-session', '--', sys.executable, os.path.abspath(__file__), '--inside-bus']
                               + arguments, env=environment).returncode
     finally:

@@ -10,6 +10,7 @@ Writes docs/screenshots/<form>.png and docs/icons/<program>.png.
 import os
 import subprocess
 import sys
+import time
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(SOURCE, 'e2e'))
@@ -67,7 +68,6 @@ STARTUP_FORMS = {'prjLoginQuiz': 'frmLoginQuiz_1', 'prjMeanQuiz': 'Form1'}
 
 
 def shoot(build):
-    import time
     from atspi import Program, deliverables
     subjects = [(name, caption, os.path.join(build, name, name)) for name, caption, *_ in deliverables()]
     subjects.append(('launcher', '课程练习程序', os.path.join(build, 'tools', 'coursework')))

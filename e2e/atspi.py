@@ -130,7 +130,9 @@ class Node:
         return x + width // 2, y + height // 2
 
     def press(self):
-        """The control's own action, as a screen reader's "activate": Press, Toggle or Click."""
+        """The control's own action, as a screen reader's "activate": Press, Toggle or Click. A
+        button is clicked a moment later (the toolkit animates the press): wait for the click's
+        effect before the next step."""
         action = self.accessible.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         for wanted in ('Press', 'Toggle', 'Click', 'click', 'press'):

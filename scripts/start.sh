@@ -7,7 +7,7 @@ case "${QT_QPA_PLATFORM:-}" in
   offscreen* | minimal* | vnc* | linuxfb* | eglfs* | vkkhrdisplay*) ;;  # these need no display
   *)
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-      echo "没有图形界面，请在桌面会话中运行 / No graphical session: run this from a desktop session (DISPLAY is not set)" >&2
+      echo "scripts/start.sh: 没有图形界面（DISPLAY 未设置），请在桌面会话中运行 / no graphical session (DISPLAY is not set): run it from a desktop session" >&2
       exit 1
     fi
     ;;

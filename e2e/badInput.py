@@ -56,6 +56,12 @@ def without_display():
         line = one_line(ended.stdout + ended.stderr, f'{name} without a display')
         check('DISPLAY' in line, f'{name} without a display does not name what is missing: "{line}"')
     print(f'without a display: "{line}"')
+    # The start command says so before it builds anything.
+    start = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'scripts', 'start.sh')
+    ended = run(['bash', start], 'scripts/start.sh without a display', env=environment)
+    check(ended.returncode == 1, f'scripts/start.sh without a display ended with {ended.returncode}, not 1')
+    line = one_line(ended.stdout + ended.stderr, 'scripts/start.sh without a display')
+    check('DISPLAY' in line, f'scripts/start.sh without a display does not name what is missing: "{line}"')
     # A display that is named but not there.
     ended = run([program('prjWelcome')], 'a start with a display that is not there',
                 env={**environment, 'DISPLAY': ':65000'})

@@ -35,12 +35,22 @@ def one_line(text, what):
     return lines[0]
 
 
+def on_top(captions):
+    """Which of the windows with these captions the X server stacks highest."""
+    listing = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True).stdout
+    return next((caption for line in listing.splitlines() for caption in captions if f'"{caption}"' in line), None)
+
+
 def started_twice():
     with Program(program('prjWelcome')) as first:
         form = first.window('显示文字')
-        second = run([program('prjWelcome')], 'the second start')
-        check(second.returncode == 0, f'the second start ended with {second.returncode}: {second.stderr}')
-        line = one_line(second.stdout + second.stderr, 'the second start')
+        with Program(program('prjObjectNames')) as other:
+            other.window('显示对象名称')
+            wait_for('the other program over the greeting', lambda: on_top(['显示文字', '显示对象名称']) == '显示对象名称')
+            second = run([program('prjWelcome')], 'the second start')
+            check(second.returncode == 0, f'the second start ended with {second.returncode}: {second.stderr}')
+            line = one_line(second.stdout + second.stderr, 'the second start')
+            wait_for('the greeting brought to the front', lambda: on_top(['显示文字', '显示对象名称']) == '显示文字')
         time.sleep(1)
         check(len(applications('prjWelcome')) == 1, 'a second copy runs')
         check(form.showing, 'the first copy lost its window')

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-arphic-ukai
   libsqlite3-dev mdbtools-dev libsodium-dev
-  xvfb xdotool imagemagick dbus at-spi2-core python3-pyatspi desktop-file-utils
+  xvfb x11-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi desktop-file-utils
 )
 
 missing=()

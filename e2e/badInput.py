@@ -13,6 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi import Failure, Program, applications, check, wait_for
+from steps import flag_reported_missing, log_in
 
 BUILD = sys.argv[1]
 
@@ -87,18 +88,7 @@ def samples_missing(scratch):
     with open(os.path.join(config, 'coursework', 'forms.conf'), 'w') as settings:
         settings.write(f'[drives]\nE={empty}\n')
     with Program(program('prjCountryFacts'), environment={'XDG_CONFIG_HOME': config}) as facts:
-        form = facts.window('显示')
-        form.find('中国', 'radio button').press()
-        form.find('国旗', 'radio button').press()
-        form.find('确定', 'push button').press()
-        box = facts.message()
-        said = [label.name for label in box.find_all(role='label') if label.name]
-        check(any('中国.gif' in text for text in said), f'the message does not name the missing picture: {said}')
-        box.find(role='push button').press()
-        wait_for('the message box to close', box.closed)
-        code = facts.process.poll()
-        check(code is None or code >= 0, f'prjCountryFacts crashed (signal {-code if code else 0})')
-        print(f'samples missing: "{" ".join(said)}"')
+        print(f'samples missing: "{flag_reported_missing(facts)}"')
 
 
 def configuration_unwritable(scratch):
@@ -106,11 +96,7 @@ def configuration_unwritable(scratch):
     open(blocker, 'w').close()
     config = os.path.join(blocker, 'config')  # a folder below a file: no one can make it
     with Program(program('prjLoginQuiz'), environment={'XDG_CONFIG_HOME': config}) as quiz:
-        login = quiz.window('密码')
-        password = login.find(role='password text')
-        password.focus()
-        password.set_text('7395')
-        login.find('确认', 'push button').press()
+        log_in(quiz, '7395')
         quiz.window('计算')
     tool = os.path.join(BUILD, 'tools', 'setLoginPassword')
     ended = run([tool], 'setLoginPassword', input='abc\n', env={**os.environ, 'XDG_CONFIG_HOME': config})

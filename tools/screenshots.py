@@ -42,11 +42,8 @@ def icon_of(shot, name):
 
 # The forms beyond the start-up form, and how to reach them.
 def login_quiz(program):
-    login = program.window('密码')
-    password = login.find(role='password text')
-    password.focus()
-    password.set_text('7395')
-    login.find('确认', 'push button').press()
+    from steps import log_in
+    log_in(program, '7395')
     program.window('计算')
     return [('frmLoginQuiz_2', '计算')]
 

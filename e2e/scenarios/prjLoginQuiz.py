@@ -2,7 +2,8 @@
 """Login quiz: one wrong password, then the delivered one; a right and a wrong sum."""
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
-from atspi import check, keys, scenario, type_keys, wait_for
+from atspi import check, scenario, type_keys, wait_for
+from steps import log_in
 
 
 def numbers_of(quiz):
@@ -10,15 +11,9 @@ def numbers_of(quiz):
 
 
 def main_path(program):
-    login = program.window('密码')
-    password = login.find(role='password text')
-    password.focus()
-    password.set_text('1234')
-    login.find('确认', 'push button').press()
+    log_in(program, '1234')
     program.answer('密码不正确，重试！，还有 2次机会', '确定', title='信息')
-    password.focus()
-    password.set_text('7395')
-    login.find('确认', 'push button').press()
+    log_in(program, '7395')
     quiz = program.window('计算')
     program.gone('密码')
     first, second = wait_for('the two numbers of the sum', lambda: numbers_of(quiz) if len(numbers_of(quiz)) == 2 else None)

@@ -2,7 +2,7 @@
 """Mean quiz: three numbers, the average shown on the second window, which hides itself."""
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
-from atspi import check, keys, scenario, type_keys, wait_for
+from atspi import check, scenario, wait_for
 
 
 def main_path(program):

@@ -2,7 +2,7 @@
 """Object names: each control shows its kind name when clicked; a double click on the form ends it."""
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
-from atspi import check, keys, scenario, type_keys, wait_for
+from atspi import check, scenario, wait_for
 
 
 def main_path(program):

@@ -2,7 +2,7 @@
 """Drawing pad: twenty random figures, then a freehand stroke."""
 import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
-from atspi import check, keys, scenario, type_keys, wait_for
+from atspi import scenario, wait_for
 
 
 def main_path(program):

@@ -305,10 +305,11 @@ def deliverables():
 
 
 def scenario(body):
-    """Runs one scenario against the program named on the command line; prints what failed."""
+    """Runs one scenario against the program named on the command line (with the arguments
+    after it); prints what failed."""
     path = sys.argv[1]
     try:
-        with Program(path) as program:
+        with Program(path, *sys.argv[2:]) as program:
             body(program)
             program.stop()
             errors = program.process.stderr.read()

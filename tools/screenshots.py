@@ -61,23 +61,41 @@ def sketch(program):
 
 
 MORE_FORMS = {'prjLoginQuiz': login_quiz, 'prjMeanQuiz': mean_quiz, 'prjSketch': sketch}
-STARTUP_FORMS = {'prjLoginQuiz': 'frmLoginQuiz_1', 'prjMeanQuiz': 'Form1'}
+STARTUP_FORMS = {'prjLoginQuiz': 'frmLoginQuiz_1', 'prjMeanQuiz': 'Form1', 'FlipPicture': 'FlipPicture'}
+
+
+def subjects_in(build):
+    """What to start for each form: (name, caption, command line); the control library is shown
+    by its host, whose window has a caption of its own."""
+    from atspi import deliverables
+    subjects = []
+    for name, caption, _, _, *host in deliverables():
+        if host:
+            tool, *arguments = host[0].split()
+            subjects.append((name, None, [os.path.join(build, 'tools', tool), *arguments]))
+        else:
+            subjects.append((name, caption, [os.path.join(build, name, name)]))
+    subjects.append(('launcher', '课程练习程序', [os.path.join(build, 'tools', 'coursework')]))
+    return subjects
 
 
 def shoot(build):
-    from atspi import Program, deliverables
-    subjects = [(name, caption, os.path.join(build, name, name)) for name, caption, *_ in deliverables()]
-    subjects.append(('launcher', '课程练习程序', os.path.join(build, 'tools', 'coursework')))
-    for name, caption, path in subjects:
-        if not os.access(path, os.X_OK):
+    from atspi import Program, wait_for
+    for name, caption, command in subjects_in(build):
+        if not os.access(command[0], os.X_OK):
             print(f'screenshots: {name} is not built, skipped')
             continue
-        with Program(path) as program:
+        with Program(*command) as program:
+            caption_given = caption is not None
+            if not caption_given:
+                caption = wait_for(f'a window of {name}', lambda: (program.windows() or [None])[0]).name
+                time.sleep(2.5)  # the controls show their pictures a second or two after they are placed
             program.window(caption)
             time.sleep(0.5)
             form = STARTUP_FORMS.get(name, 'frm' + name[3:] if name.startswith('prj') else name)
             shot = capture(window_id(program, caption), form)
-            icon_of(shot, 'coursework' if name == 'launcher' else name)
+            if caption_given:  # a program: its desktop entry shows this as its icon
+                icon_of(shot, 'coursework' if name == 'launcher' else name)
             print(f'screenshots: {shot}')
             for form, form_caption in MORE_FORMS.get(name, lambda _: [])(program):
                 time.sleep(0.5)

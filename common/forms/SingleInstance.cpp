@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cerrno>
@@ -123,19 +122,22 @@ void SingleInstance::answerSecondStart()
 
 void raiseProgramWindow()
 {
-    QWidget *window = QApplication::activeModalWidget();
-    if (!window) {
-        const QList<Form *> forms = Application::loadedForms();
-        for (auto it = forms.rbegin(); it != forms.rend() && !window; ++it)
-            if ((*it)->isVisible())
-                window = *it;
+    // Every shown form comes forward in the order it was loaded, a modal box it waits in on top.
+    QWidget *front = nullptr;
+    for (Form *form : Application::loadedForms()) {
+        if (!form->isVisible())
+            continue;
+        if (form->isMinimized())
+            form->showNormal();
+        form->raise();
+        front = form;
     }
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        front = modal;
+    }
+    if (front)
+        front->activateWindow();
 }
 
 } // namespace forms

@@ -37,7 +37,7 @@ private:
     QSocketNotifier *mNotifier = nullptr;
 };
 
-// Brings the program's window to the front: the modal box it waits in, else its last shown form.
+// Brings the program's windows to the front: its shown forms, and the modal box it waits in.
 void raiseProgramWindow();
 
 } // namespace forms

@@ -110,8 +110,9 @@ Application::~Application()
 
 bool Application::anotherCopyRuns()
 {
-    // A control library's runtime lives in its host, which decides about its own copies.
-    if (!mToolkit)
+    // A control library's runtime lives in its host, which decides about its own copies; with no
+    // screen (the tests' offscreen platform) there is no window to bring forward.
+    if (!mToolkit || needsNoDisplay(QGuiApplication::platformName().toUtf8()))
         return false;
     mOneCopy = std::make_unique<SingleInstance>(Program::title());
     if (mOneCopy->isFirst()) {

@@ -21,14 +21,6 @@ QByteArray platformName(int argc, char **argv)
     return options < 0 ? platform : platform.left(options);
 }
 
-bool needsNoDisplay(const QByteArray &platform)
-{
-    for (const char *headless : {"offscreen", "minimal", "minimalegl", "vnc", "linuxfb", "eglfs", "vkkhrdisplay"})
-        if (platform == headless)
-            return true;
-    return false;
-}
-
 bool reachable(const QByteArray &display)
 {
     xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
@@ -38,6 +30,14 @@ bool reachable(const QByteArray &display)
 }
 
 } // namespace
+
+bool needsNoDisplay(const QByteArray &platform)
+{
+    for (const char *headless : {"offscreen", "minimal", "minimalegl", "vnc", "linuxfb", "eglfs", "vkkhrdisplay"})
+        if (platform == headless)
+            return true;
+    return false;
+}
 
 QString missingDisplay(int argc, char **argv)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace forms {
@@ -8,6 +9,9 @@ namespace forms {
 // display not reachable. Empty when it can, and for the platforms that need no display
 // (offscreen, vnc, linuxfb, ...). The toolkit itself would end the process with its own message.
 QString missingDisplay(int argc, char **argv);
+
+// Whether the toolkit platform of that name shows nothing on a screen (offscreen, vnc, ...).
+bool needsNoDisplay(const QByteArray &platform);
 
 // Ends the process with exit code 1 and that line when there is no display.
 void requireDisplay(int argc, char **argv, const QString &program);

@@ -79,7 +79,7 @@ Control *TextBox::make(const ControlRow &row, QWidget *parent)
     return new TextBox(row, parent);
 }
 
-TextBox::TextBox(const ControlRow &row, QWidget *parent) : QLineEdit(parent), Control(row), mImeMode(row.props.imeMode)
+TextBox::TextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent), mImeMode(row.props.imeMode)
 {
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
     applyWidgetRow(row);
@@ -117,7 +117,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     typeKey(this, event, true, [this](QKeyEvent *key) { QLineEdit::keyPressEvent(key); });
 }
 
-MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : QPlainTextEdit(parent), Control(row)
+MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent)
 {
     connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
     applyWidgetRow(row);

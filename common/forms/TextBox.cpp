@@ -106,9 +106,9 @@ void TextBox::setPasswordChar(const QString &passwordChar)
         setEchoMode(QLineEdit::Password);
     }
     delete previous;
-    // IME mode 3: typing goes straight into the box, never through an input method. The toolkit
+    // Typing goes straight into the box, never through an input method. The toolkit
     // sets the input method anew with every echo mode.
-    if (mImeMode == 3)
+    if (mImeMode == ImeMode::Disable)
         setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
@@ -135,7 +135,7 @@ MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : Tex
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     // Without a horizontal scroll bar the words wrap at the right edge.
     setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    if (row.props.imeMode == 3)
+    if (row.props.imeMode == ImeMode::Disable)
         setAttribute(Qt::WA_InputMethodEnabled, false);
     setText(row.caption);
     ClickRule::attach(viewport(), [this] { emit Click(); });

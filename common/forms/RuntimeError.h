@@ -34,6 +34,12 @@ RuntimeError invalidProcedureCall();                // 5
 RuntimeError invalidPicture(const QString &path);   // 481
 RuntimeError cannotFocus();                         // 5, focus given to a disabled or hidden control
 RuntimeError invalidPropertyValue();                // 380
+RuntimeError badFileNumber();                       // 52
+RuntimeError fileAlreadyOpen();                     // 55
+RuntimeError deviceIOError();                       // 57
+RuntimeError diskFull();                            // 61
+RuntimeError pathFileAccessError(const QString &path); // 75
+RuntimeError cancelled();                           // 32755, Cancel chosen in a dialog whose CancelError is set
 } // namespace Error
 
 // An element of a fixed array; an index outside it raises "subscript out of range" (9).

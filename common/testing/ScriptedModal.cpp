@@ -35,9 +35,25 @@ std::optional<QString> ScriptedModal::inputBox(const QString &prompt, const QStr
     return next.text;
 }
 
+std::optional<QString> ScriptedModal::saveFileDialog(const SaveFileRequest &request)
+{
+    mPrompts.push_back({Prompt::SaveFileDialog, QString(), 0, request.title});
+    mSaveFileRequests.push_back(request);
+    if (mFiles.empty()) {
+        ADD_FAILURE() << "unscripted save-file dialog: " << request.title.toStdString();
+        return std::nullopt;
+    }
+    const Input next = mFiles.front();
+    mFiles.pop_front();
+    if (next.cancelled)
+        return std::nullopt;
+    return next.text;
+}
+
 void PrintTo(const Prompt &prompt, std::ostream *os)
 {
-    *os << (prompt.kind == Prompt::MessageBox ? "MessageBox(" : "InputBox(") << '"' << prompt.prompt.toStdString()
+    const char *kinds[] = {"MessageBox(", "InputBox(", "SaveFileDialog("};
+    *os << kinds[prompt.kind] << '"' << prompt.prompt.toStdString()
         << "\", " << prompt.style << ", \"" << prompt.title.toStdString() << "\")";
 }
 

@@ -55,17 +55,30 @@ const CodeTable &codeTable()
 
 short ansiCode(QChar c) { return codeTable()[c.unicode()]; }
 
+qsizetype countAnsiCodes(QStringView text, short low, short high)
+{
+    if (low > high)
+        return 0;
+    const short *codes = codeTable().data();
+    const auto width = unsigned(int(high) - int(low));
+    qsizetype count = 0;
+    for (const QChar c : text)
+        count += unsigned(int(codes[c.unicode()]) - int(low)) <= width;  // no branch in the loop
+    return count;
+}
+
 QByteArray toCodePage936(const QString &text)
 {
     const CodeTable &table = codeTable();
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    char *out = bytes.data();
     for (const QChar c : text) {
         const auto code = std::uint16_t(table[c.unicode()]);
         if (code > 0xFF)
-            bytes.append(char(code >> 8));
-        bytes.append(char(code & 0xFF));
+            *out++ = char(code >> 8);
+        *out++ = char(code & 0xFF);
     }
+    bytes.truncate(out - bytes.data());
     return bytes;
 }
 

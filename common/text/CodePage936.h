@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace forms {
 
@@ -12,6 +13,10 @@ namespace forms {
 // lead byte is 0x81 or more). A character the code page cannot represent, a lone surrogate half
 // included, becomes "?" and so has the code 63.
 short ansiCode(QChar c);
+
+// How many characters of the text have an ANSI code from low to high, both included: one pass
+// over the text, fast enough for texts of many megabytes.
+qsizetype countAnsiCodes(QStringView text, short low, short high);
 
 // The code page 936 bytes of a text, character by character as ansiCode gives them: one byte for
 // a single-byte character, lead then trail for a double-byte one, "?" for one the code page

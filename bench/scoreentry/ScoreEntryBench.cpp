@@ -1,10 +1,10 @@
 // Saving 32,767 entries as the score file, against writing the same bytes with one fwrite to a
 // file of the same folder.
+#include "BenchMain.h"
 #include "PairedRatio.h"
 #include "ScoreRecords.h"
 
 #include "files/OutputFile.h"
-#include "forms/Application.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,13 +57,4 @@ BENCHMARK(BM_SaveAllEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    forms::Application runtime(argc, argv, QStringLiteral("bench_scoreentry"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::runOnRuntime(argc, argv, QStringLiteral("bench_scoreentry")); }

@@ -1,10 +1,10 @@
 // Counting each class of a 16 MiB text (8 Mi 16-bit characters: letters of both cases, digits,
 // Chinese, full-width characters and line breaks), against one plain pass over the same text
 // that compares each character with the digit range and does nothing else.
+#include "BenchMain.h"
 #include "PairedRatio.h"
 #include "TextCounts.h"
 
-#include "forms/Application.h"
 
 #include <QString>
 
@@ -51,13 +51,4 @@ BENCHMARK_CAPTURE(BM_CountClass, upperCase, kUpperCase)->UseManualTime()->Unit(b
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    forms::Application runtime(argc, argv, QStringLiteral("bench_textcount"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::runOnRuntime(argc, argv, QStringLiteral("bench_textcount")); }

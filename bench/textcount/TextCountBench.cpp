@@ -1,11 +1,14 @@
 // Counting each class of a 16 MiB text (8 Mi 16-bit characters: letters of both cases, digits,
-// Chinese, full-width characters and line breaks), against one plain pass over the same text
-// that compares each character with the digit range and does nothing else.
+// Chinese, full-width characters and line breaks) on the text statistics form, as its menu item
+// does it (the text read from the box, counted, the count shown), and the count alone; each
+// against one plain pass over the same text that compares each character with the digit range
+// and does nothing else.
 #include "BenchMain.h"
 #include "PairedRatio.h"
 #include "TextCounts.h"
+#include "frmTextCount.h"
 
-
+#include <QAction>
 #include <QString>
 
 namespace {
@@ -34,7 +37,30 @@ qsizetype plainPass(const QString &text)
     return count;
 }
 
-void BM_CountClass(benchmark::State &state, CodeRange range)
+frmTextCount &formWithLongText()
+{
+    static frmTextCount *form = [] {
+        frmTextCount *made = &forms::instance<frmTextCount>();
+        made->Text1->setText(longText());
+        return made;
+    }();
+    return *form;
+}
+
+void BM_MenuCount(benchmark::State &state, forms::MenuItem *const frmTextCount::*item)
+{
+    frmTextCount &form = formWithLongText();
+    qsizetype baseline = 0;
+    bench::runPaired(
+        state, [&] { (form.*item)->action()->trigger(); }, [&] { benchmark::DoNotOptimize(baseline = plainPass(longText())); });
+    state.SetLabel(form.Label1->caption().toStdString());
+}
+BENCHMARK_CAPTURE(BM_MenuCount, total, &frmTextCount::mnuTotal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_MenuCount, digits, &frmTextCount::mnuNum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_MenuCount, lowerCase, &frmTextCount::mnuLow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_MenuCount, upperCase, &frmTextCount::mnuCap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CountAlone(benchmark::State &state, CodeRange range)
 {
     const QString &text = longText();
     qsizetype counted = 0;
@@ -43,11 +69,10 @@ void BM_CountClass(benchmark::State &state, CodeRange range)
         state, [&] { benchmark::DoNotOptimize(counted = countCodes(text, range)); },
         [&] { benchmark::DoNotOptimize(baseline = plainPass(text)); });
     state.counters["counted"] = double(counted);
-    state.SetBytesProcessed(state.iterations() * text.size() * qsizetype(sizeof(QChar)));
 }
-BENCHMARK_CAPTURE(BM_CountClass, digits, kDigits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK_CAPTURE(BM_CountClass, lowerCase, kLowerCase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK_CAPTURE(BM_CountClass, upperCase, kUpperCase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_CountAlone, digits, kDigits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_CountAlone, lowerCase, kLowerCase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(BM_CountAlone, upperCase, kUpperCase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

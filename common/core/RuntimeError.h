@@ -51,6 +51,16 @@ auto &at(Array &array, long long index)
     return array[static_cast<std::size_t>(index)];
 }
 
+// The upper bound of a resizable list, index from 0. A list with no storage has none: "subscript
+// out of range" (9).
+template <class List>
+long long upperBound(const List &list)
+{
+    if (std::size(list) == 0)
+        throw Error::subscriptOutOfRange();
+    return static_cast<long long>(std::size(list)) - 1;
+}
+
 // The resume-next trap: each statement runs in turn, and one that raises a runtime error is skipped.
 void resumeNext(std::initializer_list<std::function<void()>> statements);
 

@@ -1,7 +1,7 @@
 #include "files/OutputFile.h"
 
-#include "forms/Application.h"
-#include "forms/RuntimeError.h"
+#include "core/Program.h"
+#include "core/RuntimeError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +55,7 @@ void openForOutput(int fileNumber, const QString &path)
     if (!file->open(QIODevice::WriteOnly))
         throw Error::pathFileAccessError(path);
     // Ending the program closes the file as a close would, if it is still open then.
-    Application::atEnd([fileNumber, opened = QPointer<QSaveFile>(file.get())] {
+    Program::atEnd([fileNumber, opened = QPointer<QSaveFile>(file.get())] {
         const auto found = openFiles().find(fileNumber);
         if (opened && found != openFiles().end() && found->second.get() == opened) {
             found->second->commit();

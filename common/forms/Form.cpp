@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QScreen>
 
 namespace forms {
@@ -41,6 +42,10 @@ Form::Form(const Layout &layout) : QWidget(nullptr), mClient(new FormClient(this
     mClient->setGeometry(rect());
 
     buildControls(layout, mClient);
+    if (mMenuBar) {
+        resize(client.width(), client.height() + mMenuBar->sizeHint().height());
+        placeClient();
+    }
 
     connect(mClient, &FormClient::Click, this, &Form::Click);
     connect(mClient, &FormClient::DblClick, this, &Form::DblClick);
@@ -111,10 +116,29 @@ void Form::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+QMenuBar *Form::menuBar()
+{
+    if (!mMenuBar) {
+        mMenuBar = new QMenuBar(this);
+        // In the window, as the layout has it, also where the desktop has a global menu bar.
+        mMenuBar->setNativeMenuBar(false);
+        placeClient();
+    }
+    return mMenuBar;
+}
+
+void Form::placeClient()
+{
+    const int bar = mMenuBar ? mMenuBar->sizeHint().height() : 0;
+    if (mMenuBar)
+        mMenuBar->setGeometry(0, 0, width(), bar);
+    mClient->setGeometry(0, bar, width(), qMax(0, height() - bar));
+}
+
 void Form::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    mClient->setGeometry(rect());
+    placeClient();
 }
 
 } // namespace forms

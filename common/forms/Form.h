@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QMenuBar;
+
 namespace forms {
 
 // The client area of a form: the controls stand in it, the form draws and prints on it, and clicks
@@ -52,6 +54,10 @@ public:
 
     // The widget where the controls stand and the form's own clicks land (to drive it in tests).
     QWidget *clientArea() const { return mClient; }
+
+    // The form's menu bar, made with its first menu (see MenuItem). The client area keeps the
+    // size of the layout below it: the form grows by the bar's height.
+    QMenuBar *menuBar();
 
     // The form's own drawing and printing, on its client area (see DrawingSurface).
     void cls() { mClient->cls(); }
@@ -109,7 +115,11 @@ private:
     using QWidget::hide;
     using QWidget::show;
 
+    // The client area below the menu bar, across the form.
+    void placeClient();
+
     FormClient *mClient;
+    QMenuBar *mMenuBar = nullptr;
     bool mShownBefore = false;
     bool mUnloading = false;
 };

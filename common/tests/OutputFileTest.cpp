@@ -1,6 +1,6 @@
+#include "core/RuntimeError.h"
 #include "files/OutputFile.h"
 #include "forms/Application.h"
-#include "forms/RuntimeError.h"
 #include "testing/SmallDisk.h"
 
 #include <QDir>

@@ -19,11 +19,13 @@ double secondsOf(F &&run)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-template <class Subject, class Baseline>
-void runPaired(benchmark::State &state, Subject &&subject, Baseline &&baseline)
+// `prepare` runs before each pair, outside the time measured.
+template <class Subject, class Baseline, class Prepare>
+void runPaired(benchmark::State &state, Subject &&subject, Baseline &&baseline, Prepare &&prepare)
 {
     std::vector<double> ratios;
     for (auto _ : state) {
+        prepare();
         const double measured = secondsOf(subject);
         const double base = secondsOf(baseline);
         state.SetIterationTime(measured);
@@ -31,6 +33,12 @@ void runPaired(benchmark::State &state, Subject &&subject, Baseline &&baseline)
     }
     std::sort(ratios.begin(), ratios.end());
     state.counters["x_baseline"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+
+template <class Subject, class Baseline>
+void runPaired(benchmark::State &state, Subject &&subject, Baseline &&baseline)
+{
+    runPaired(state, subject, baseline, [] {});
 }
 
 } // namespace bench

@@ -13,11 +13,16 @@ QString listLine(const QString &code, short score)
 
 QByteArray scoreRecord(const QString &code, short score)
 {
-    const QByteArray codeBytes = forms::toCodePage936(code);
-    char digits[8];
-    const auto digitsEnd = std::to_chars(digits, digits + sizeof digits, score).ptr;
-    QByteArray record;
-    record.reserve(codeBytes.size() + (digitsEnd - digits) + 5);
-    record.append('"').append(codeBytes).append("\",").append(digits, digitsEnd - digits).append("\r\n");
+    // Built in one piece: a save writes tens of thousands of records.
+    QByteArray record(code.size() * 2 + 12, Qt::Uninitialized);
+    char *out = record.data();
+    *out++ = '"';
+    out = forms::writeCodePage936(code, out);
+    *out++ = '"';
+    *out++ = ',';
+    out = std::to_chars(out, out + 6, score).ptr;
+    *out++ = '\r';
+    *out++ = '\n';
+    record.truncate(out - record.data());
     return record;
 }

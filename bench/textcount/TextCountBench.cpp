@@ -47,14 +47,28 @@ frmTextCount &formWithLongText()
     return *form;
 }
 
-void BM_MenuCount(benchmark::State &state, forms::MenuItem *const frmTextCount::*item)
+// A count as the menu item makes it, again and again on the same text; with `afterPaste` the
+// text is put into the box anew before each count, so that each first reads it from the box.
+void menuCount(benchmark::State &state, forms::MenuItem *const frmTextCount::*item, bool afterPaste)
 {
     frmTextCount &form = formWithLongText();
     qsizetype baseline = 0;
     bench::runPaired(
-        state, [&] { (form.*item)->action()->trigger(); }, [&] { benchmark::DoNotOptimize(baseline = plainPass(longText())); });
+        state, [&] { (form.*item)->action()->trigger(); }, [&] { benchmark::DoNotOptimize(baseline = plainPass(longText())); },
+        [&] {
+            if (afterPaste)
+                form.Text1->setText(longText());
+        });
     state.SetLabel(form.Label1->caption().toStdString());
 }
+
+void BM_MenuCount(benchmark::State &state, forms::MenuItem *const frmTextCount::*item) { menuCount(state, item, false); }
+
+void BM_MenuCountAfterPaste(benchmark::State &state, forms::MenuItem *const frmTextCount::*item)
+{
+    menuCount(state, item, true);
+}
+BENCHMARK_CAPTURE(BM_MenuCountAfterPaste, digits, &frmTextCount::mnuNum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_MenuCount, total, &frmTextCount::mnuTotal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_MenuCount, digits, &frmTextCount::mnuNum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_MenuCount, lowerCase, &frmTextCount::mnuLow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -119,7 +119,10 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 
 MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : QPlainTextEdit(parent), Control(row)
 {
-    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        mTextCurrent = false;
+        emit Change();
+    });
     applyWidgetRow(row);
     // Tab moves the focus on, as in every other control of the form.
     setTabChangesFocus(true);
@@ -141,7 +144,22 @@ MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : QPl
     ClickRule::attach(viewport(), [this] { emit Click(); });
 }
 
-QString MultiLineTextBox::text() const { return toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")); }
+QString MultiLineTextBox::text() const
+{
+    // Kept from one edit to the next: reading a long text again costs nothing.
+    if (!mTextCurrent) {
+        const QString plain = toPlainText();
+        mText = QString(plain.size() + plain.count(QLatin1Char('\n')), Qt::Uninitialized);
+        QChar *out = mText.data();
+        for (const QChar c : plain) {
+            if (c == QLatin1Char('\n'))
+                *out++ = QLatin1Char('\r');
+            *out++ = c;
+        }
+        mTextCurrent = true;
+    }
+    return mText;
+}
 
 void MultiLineTextBox::setText(const QString &text)
 {

@@ -72,6 +72,10 @@ signals:
 protected:
     ColorRoles colorRoles() override { return {QPalette::Base, QPalette::Text, false}; }
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    mutable QString mText;  // the text with its line breaks as CR LF, while mTextCurrent
+    mutable bool mTextCurrent = false;
 };
 
 } // namespace forms

@@ -67,18 +67,22 @@ qsizetype countAnsiCodes(QStringView text, short low, short high)
     return count;
 }
 
-QByteArray toCodePage936(const QString &text)
+char *writeCodePage936(QStringView text, char *out)
 {
     const CodeTable &table = codeTable();
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    char *out = bytes.data();
     for (const QChar c : text) {
         const auto code = std::uint16_t(table[c.unicode()]);
         if (code > 0xFF)
             *out++ = char(code >> 8);
         *out++ = char(code & 0xFF);
     }
-    bytes.truncate(out - bytes.data());
+    return out;
+}
+
+QByteArray toCodePage936(const QString &text)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    bytes.truncate(writeCodePage936(text, bytes.data()) - bytes.data());
     return bytes;
 }
 

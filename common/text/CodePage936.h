@@ -23,4 +23,8 @@ qsizetype countAnsiCodes(QStringView text, short low, short high);
 // cannot represent (so a character beyond U+FFFF, two 16-bit characters, becomes "??").
 QByteArray toCodePage936(const QString &text);
 
+// The same bytes written at `out`, which has room for two bytes a character; returns the end of
+// what was written (for records built in one piece).
+char *writeCodePage936(QStringView text, char *out);
+
 } // namespace forms

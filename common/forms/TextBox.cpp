@@ -9,6 +9,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include <limits>
+
 namespace forms {
 
 namespace {
@@ -83,6 +85,8 @@ TextBox::TextBox(const ControlRow &row, QWidget *parent) : QLineEdit(parent), Co
 {
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
     applyWidgetRow(row);
+    // No length limit: the toolkit's own would cut a long paste at 32,767 characters unseen.
+    setMaxLength(std::numeric_limits<int>::max());
     setAlignment(toQtAlignment(row.props.alignment, Qt::AlignVCenter));
     setFrame(row.props.borderStyle.value_or(BorderStyle::FixedSingle) != BorderStyle::None);
     setPasswordChar(row.props.passwordChar);

@@ -11,6 +11,7 @@
 #include "testing/SmallDisk.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -287,6 +288,25 @@ TEST_F(ScoreEntry, AFailedSaveLeavesThePreviousFileAndALaterSaveWorks)
     saveAs(path);
     EXPECT_EQ(contents(path).left(10), "\"A01\",95\r\n");
     EXPECT_EQ(contents(path).count('\n'), form->lstStu->listCount());
+}
+
+TEST_F(ScoreEntry, AStudentNumberOfAnyLengthIsKeptWhole)
+{
+    const QString longCode = QString(20000, QLatin1Char('A')) + QString(20000, QChar(u'张'));
+    QApplication::clipboard()->setText(longCode);
+    form->txtCode->setFocus();
+    forms::testing::pressKey(form->txtCode, Qt::Key_V, Qt::ControlModifier);
+    retype(form->txtScore, "60");
+    forms::testing::click(form->cmdAdd);
+    EXPECT_TRUE(modal.prompts().empty());
+    EXPECT_TRUE(form->lstStu->list(0) == longCode + " 60");
+
+    const QString path = driveD.filePath(QStringLiteral("scores.dat"));
+    saveAs(path);
+    const QByteArray saved = contents(path);
+    EXPECT_EQ(saved.size(), 1 + 20000 + 2 * 20000 + 1 + 1 + 2 + 2);
+    EXPECT_TRUE(saved.startsWith("\"AAAA"));
+    EXPECT_TRUE(saved.endsWith("\xD5\xC5\",60\r\n"));
 }
 
 TEST_F(ScoreEntry, TheListHoldsAtMost32767EntriesAndTheFileAgreesWithIt)

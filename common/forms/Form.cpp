@@ -39,13 +39,9 @@ Form::Form(const Layout &layout) : QWidget(nullptr), mClient(new FormClient(this
     } else {
         resize(client);
     }
-    mClient->setGeometry(rect());
+    placeClientArea();
 
     buildControls(layout, mClient);
-    if (mMenuBar) {
-        resize(client.width(), client.height() + mMenuBar->sizeHint().height());
-        placeClient();
-    }
 
     connect(mClient, &FormClient::Click, this, &Form::Click);
     connect(mClient, &FormClient::DblClick, this, &Form::DblClick);
@@ -119,26 +115,31 @@ void Form::keyPressEvent(QKeyEvent *event)
 QMenuBar *Form::menuBar()
 {
     if (!mMenuBar) {
+        const QSize client = mClient->size();
         mMenuBar = new QMenuBar(this);
-        // In the window, as the layout has it, also where the desktop has a global menu bar.
         mMenuBar->setNativeMenuBar(false);
-        placeClient();
+        // The height of a bar with its menus, whether or not they are added yet.
+        QMenuBar probe;
+        probe.addMenu(QStringLiteral("X"));
+        mMenuBarHeight = probe.sizeHint().height();
+        resize(client.width(), client.height() + mMenuBarHeight);
+        placeClientArea();
     }
     return mMenuBar;
 }
 
-void Form::placeClient()
+void Form::placeClientArea()
 {
-    const int bar = mMenuBar ? mMenuBar->sizeHint().height() : 0;
+    const int barHeight = mMenuBar ? mMenuBarHeight : 0;
     if (mMenuBar)
-        mMenuBar->setGeometry(0, 0, width(), bar);
-    mClient->setGeometry(0, bar, width(), qMax(0, height() - bar));
+        mMenuBar->setGeometry(0, 0, width(), barHeight);
+    mClient->setGeometry(0, barHeight, width(), height() - barHeight);
 }
 
 void Form::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeClient();
+    placeClientArea();
 }
 
 } // namespace forms

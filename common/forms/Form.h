@@ -6,9 +6,9 @@
 #include "forms/LayoutHost.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class QMenuBar;
+#include <QWidget>
 
 namespace forms {
 
@@ -55,8 +55,8 @@ public:
     // The widget where the controls stand and the form's own clicks land (to drive it in tests).
     QWidget *clientArea() const { return mClient; }
 
-    // The form's menu bar, made with its first menu (see MenuItem). The client area keeps the
-    // size of the layout below it: the form grows by the bar's height.
+    // The form's menu bar, made on first use above the client area: the window grows by its
+    // height, so that the client area keeps the size of the layout.
     QMenuBar *menuBar();
 
     // The form's own drawing and printing, on its client area (see DrawingSurface).
@@ -115,11 +115,12 @@ private:
     using QWidget::hide;
     using QWidget::show;
 
-    // The client area below the menu bar, across the form.
-    void placeClient();
+    // Places the menu bar (where there is one) and the client area below it.
+    void placeClientArea();
 
     FormClient *mClient;
     QMenuBar *mMenuBar = nullptr;
+    int mMenuBarHeight = 0;
     bool mShownBefore = false;
     bool mUnloading = false;
 };

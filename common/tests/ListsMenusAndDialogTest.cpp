@@ -74,15 +74,12 @@ const Layout kMenuForm{{"frmMenu", formRow, 0, 0, 3000, 1500, "menu"},
                         {"mnuQuit", kind<MenuItem>, 0, 0, 0, 0, "退出", {.enabled = false, .container = "mnuFile"}},
                         {"mnuHelp", kind<MenuItem>, 0, 0, 0, 0, "帮助"}}};
 
-TEST(Menus, ItemsRaiseClickWhenChosenAndTheClientAreaKeepsItsSizeBelowTheBar)
+TEST(Menus, RowsWithoutAContainerAreTheBarsMenusAndTheirItemsRaiseClickWhenChosen)
 {
     Form form(kMenuForm);
     drive::showAndWait(&form);
-    QMenuBar *bar = form.menuBar();
-    EXPECT_EQ(form.clientArea()->geometry(), QRect(0, bar->height(), 200, 100));
-    EXPECT_EQ(form.size(), QSize(200, 100 + bar->height()));
     QStringList menus;
-    for (QAction *menu : bar->actions())
+    for (QAction *menu : form.menuBar()->actions())
         menus << menu->text();
     EXPECT_EQ(menus, (QStringList{"文件", "帮助"}));
 

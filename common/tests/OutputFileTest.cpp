@@ -1,6 +1,7 @@
 #include "core/RuntimeError.h"
 #include "files/OutputFile.h"
 #include "forms/Application.h"
+#include "testing/Files.h"
 #include "testing/SmallDisk.h"
 
 #include <QDir>
@@ -14,18 +15,8 @@ using namespace forms;
 
 namespace {
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using forms::testing::fileContents;
+using forms::testing::writeFile;
 
 int errorNumber(const std::function<void()> &step)
 {
@@ -54,7 +45,7 @@ protected:
     void expectOnlyTarget(const QString &dir, const QByteArray &bytes)
     {
         EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("scores.dat")});
-        EXPECT_EQ(contents(QDir(dir).filePath(QStringLiteral("scores.dat"))), bytes);
+        EXPECT_EQ(fileContents(QDir(dir).filePath(QStringLiteral("scores.dat"))), bytes);
     }
 
     QTemporaryDir folder;
@@ -66,7 +57,7 @@ TEST_F(OutputFile, TheTargetIsReplacedWhenTheFileIsClosed)
     openForOutput(1, target);
     writeBytes(1, "\"A01\",95\r\n");
     writeBytes(1, "\"B7\",-5\r\n");
-    EXPECT_EQ(contents(target), "previous\r\n");
+    EXPECT_EQ(fileContents(target), "previous\r\n");
     closeFile(1);
     EXPECT_FALSE(isFileOpen(1));
     expectOnlyTarget(folder.path(), "\"A01\",95\r\n\"B7\",-5\r\n");
@@ -74,7 +65,7 @@ TEST_F(OutputFile, TheTargetIsReplacedWhenTheFileIsClosed)
     const QString fresh = folder.filePath(QStringLiteral("new.dat"));
     openForOutput(1, fresh);
     closeFile(1);
-    EXPECT_EQ(contents(fresh), "");
+    EXPECT_EQ(fileContents(fresh), "");
 }
 
 TEST_F(OutputFile, AFailedOrAbandonedFileLeavesTheTargetAsItWas)
@@ -112,7 +103,7 @@ TEST_F(OutputFile, AFailedOrAbandonedFileLeavesTheTargetAsItWas)
     openForOutput(1, target);
     writeBytes(1, "\"A01\",95\r\n");
     closeFile(1);
-    EXPECT_EQ(contents(target), "\"A01\",95\r\n");
+    EXPECT_EQ(fileContents(target), "\"A01\",95\r\n");
 }
 
 TEST_F(OutputFile, AFullDiskLeavesTheTargetAsItWas)
@@ -134,7 +125,7 @@ TEST_F(OutputFile, AFullDiskLeavesTheTargetAsItWas)
     openForOutput(1, onDisk);
     writeBytes(1, record);
     closeFile(1);
-    EXPECT_EQ(contents(onDisk), record) << disk.technique();
+    EXPECT_EQ(fileContents(onDisk), record) << disk.technique();
 }
 
 TEST_F(OutputFile, FileNumbersInUseAndNotOpen)

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
+#include "testing/Files.h"
 #include "testing/SmallDisk.h"
 
 #include <QApplication>
@@ -25,18 +26,8 @@ using forms::testing::ScriptedModal;
 
 namespace {
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using forms::testing::fileContents;
+using forms::testing::writeFile;
 
 const Prompt kInputError{Prompt::MessageBox, "数据输入错误！", 16, " 错误信息"};
 const Prompt kSaveError{Prompt::MessageBox, "保存文件失败！", 16, "错误信息"};
@@ -182,7 +173,7 @@ TEST_F(ScoreEntry, ScoreTextsAreAcceptedOrRejected)
     // A save holds exactly the entries the list shows.
     const QString path = driveD.filePath(QStringLiteral("scores.dat"));
     saveAs(path);
-    EXPECT_EQ(contents(path), expectedFile);
+    EXPECT_EQ(fileContents(path), expectedFile);
 }
 
 TEST_F(ScoreEntry, TheScoreFileHoldsEveryEntryByteForByte)
@@ -210,14 +201,14 @@ TEST_F(ScoreEntry, TheScoreFileHoldsEveryEntryByteForByte)
 
     const QString path = driveD.filePath(QStringLiteral("scores.dat"));
     saveAs(path);
-    EXPECT_EQ(contents(path), expected);
+    EXPECT_EQ(fileContents(path), expected);
     ASSERT_EQ(modal.saveFileRequests().size(), 1u);
     EXPECT_EQ(modal.saveFileRequests()[0],
               (SaveFileRequest{"保存文件", QDir::cleanPath(driveD.path()), "", "*.dat|*.dat", true}));
 
     // Again to the same file: the same bytes. The dialog offers the path chosen last, in its folder.
     saveAs(path);
-    EXPECT_EQ(contents(path), expected);
+    EXPECT_EQ(fileContents(path), expected);
     ASSERT_EQ(modal.saveFileRequests().size(), 2u);
     EXPECT_EQ(modal.saveFileRequests()[1].fileName, path);
     EXPECT_EQ(modal.saveFileRequests()[1].folder, QDir::cleanPath(driveD.path()));
@@ -225,7 +216,7 @@ TEST_F(ScoreEntry, TheScoreFileHoldsEveryEntryByteForByte)
     // After more adds a save holds the earlier records first.
     add("C3", "70");
     saveAs(path);
-    EXPECT_EQ(contents(path), expected + "\"C3\",70\r\n");
+    EXPECT_EQ(fileContents(path), expected + "\"C3\",70\r\n");
     EXPECT_EQ(modal.prompts().size(), 3u);  // the three dialogs, and no message
 }
 
@@ -239,7 +230,7 @@ TEST_F(ScoreEntry, CancelInTheDialogTouchesNothingAndALaterSaveWorks)
 
     const QString path = driveD.filePath(QStringLiteral("scores.dat"));
     saveAs(path);
-    EXPECT_EQ(contents(path), "\"A01\",95\r\n");
+    EXPECT_EQ(fileContents(path), "\"A01\",95\r\n");
 }
 
 TEST_F(ScoreEntry, AFailedSaveLeavesThePreviousFileAndALaterSaveWorks)
@@ -278,7 +269,7 @@ TEST_F(ScoreEntry, AFailedSaveLeavesThePreviousFileAndALaterSaveWorks)
         modal.clear();
         c.save();
         EXPECT_EQ(modal.prompts().back(), kSaveError) << c.fault << " (" << disk.technique() << ")";
-        EXPECT_EQ(contents(c.target), previous) << c.fault;
+        EXPECT_EQ(fileContents(c.target), previous) << c.fault;
         EXPECT_EQ(QDir(QFileInfo(c.target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scores.dat"})
             << c.fault;
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -286,8 +277,8 @@ TEST_F(ScoreEntry, AFailedSaveLeavesThePreviousFileAndALaterSaveWorks)
             add("A01", "95");
     }
     saveAs(path);
-    EXPECT_EQ(contents(path).left(10), "\"A01\",95\r\n");
-    EXPECT_EQ(contents(path).count('\n'), form->lstStu->listCount());
+    EXPECT_EQ(fileContents(path).left(10), "\"A01\",95\r\n");
+    EXPECT_EQ(fileContents(path).count('\n'), form->lstStu->listCount());
 }
 
 TEST_F(ScoreEntry, AStudentNumberOfAnyLengthIsKeptWhole)
@@ -303,7 +294,7 @@ TEST_F(ScoreEntry, AStudentNumberOfAnyLengthIsKeptWhole)
 
     const QString path = driveD.filePath(QStringLiteral("scores.dat"));
     saveAs(path);
-    const QByteArray saved = contents(path);
+    const QByteArray saved = fileContents(path);
     EXPECT_EQ(saved.size(), 1 + 20000 + 2 * 20000 + 1 + 1 + 2 + 2);
     EXPECT_TRUE(saved.startsWith("\"AAAA"));
     EXPECT_TRUE(saved.endsWith("\xD5\xC5\",60\r\n"));
@@ -321,7 +312,7 @@ TEST_F(ScoreEntry, TheListHoldsAtMost32767EntriesAndTheFileAgreesWithIt)
 
     const QString path = driveD.filePath(QStringLiteral("scores.dat"));
     saveAs(path);
-    const QByteArray saved = contents(path);
+    const QByteArray saved = fileContents(path);
     EXPECT_EQ(saved.count('\n'), kMaxEntries);
     EXPECT_TRUE(saved.endsWith("\"32766\",66\r\n"));
     EXPECT_FALSE(saved.contains("extra"));

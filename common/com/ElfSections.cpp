@@ -97,6 +97,9 @@ std::optional<QByteArray> elfSectionOf(const QByteArray &file, const QByteArray 
         namesIndex = field(0, layout.linkField, 4);
     if (!count || !namesIndex || *namesIndex >= *count)
         return std::nullopt;
+    // A table that does not fit the file means the file is cut short or damaged.
+    if (*count > (std::uint64_t(-1) - *table) / *entrySize || !bytes.has(*table, *count * *entrySize))
+        return std::nullopt;
 
     const auto namesOffset = field(*namesIndex, layout.offsetField, layout.word);
     const auto namesSize = field(*namesIndex, layout.sizeField, layout.word);

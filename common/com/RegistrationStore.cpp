@@ -7,10 +7,14 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace com {
 
@@ -28,6 +32,39 @@ QString typeLibraryKey(const ControlLibrary &library)
         .arg(library.minorVersion);
 }
 QString interfaceKey(const IID &iid) { return QStringLiteral("Interface\\") + guidToText(iid); }
+
+// The lock file beside the store, held with an exclusive lock of the file system: the system lets
+// go of it when its process ends, however it ends, so no stale lock can block later changes.
+class StoreLock {
+public:
+    explicit StoreLock(const QString &path)
+        : mFile(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        for (int waited = 0; mFile >= 0 && waited < kLockTimeoutMs;) {
+            if (::flock(mFile, LOCK_EX | LOCK_NB) == 0) {
+                mLocked = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            QThread::msleep(2);
+            waited += 2;
+        }
+    }
+    ~StoreLock()
+    {
+        if (mFile >= 0)
+            ::close(mFile);
+    }
+    StoreLock(const StoreLock &) = delete;
+    StoreLock &operator=(const StoreLock &) = delete;
+
+    bool isLocked() const { return mLocked; }
+
+private:
+    int mFile;
+    bool mLocked = false;
+};
 
 bool isAtOrBelow(const QString &key, const QString &top)
 {
@@ -97,8 +134,8 @@ HRESULT RegistrationStore::change(const std::function<void(Keys &)> &edit)
 {
     if (!QDir().mkpath(QFileInfo(mPath).path()))
         return REGDB_E_WRITEREGDB;
-    QLockFile lock(mPath + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockTimeoutMs))
+    const StoreLock lock(mPath + QStringLiteral(".lock"));
+    if (!lock.isLocked())
         return REGDB_E_WRITEREGDB;
     Keys keys;
     if (const HRESULT result = read(&keys); failed(result))

@@ -1,6 +1,7 @@
 #include "com/Guid.h"
 
 #include <QtEndian>
+#include <algorithm>
 
 namespace com {
 
@@ -35,14 +36,13 @@ std::optional<GUID> guidFromText(const QString &text)
             return std::nullopt;
         hex += char(c.toLatin1());
     }
-    const QByteArray raw = QByteArray::fromHex(hex);
-    GUID guid;
-    guid.data1 = qFromBigEndian<std::uint32_t>(raw.constData());
-    guid.data2 = qFromBigEndian<std::uint16_t>(raw.constData() + 4);
-    guid.data3 = qFromBigEndian<std::uint16_t>(raw.constData() + 6);
-    for (int i = 0; i < 8; ++i)
-        guid.data4[i] = std::uint8_t(raw[8 + i]);
-    return guid;
+    // The text writes the three numbers most significant digit first; memory holds them the other
+    // way round.
+    QByteArray raw = QByteArray::fromHex(hex);
+    std::reverse(raw.begin(), raw.begin() + 4);
+    std::reverse(raw.begin() + 4, raw.begin() + 6);
+    std::reverse(raw.begin() + 6, raw.begin() + 8);
+    return guidFromBytes(raw);
 }
 
 QByteArray guidBytes(const GUID &guid)

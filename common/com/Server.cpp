@@ -28,6 +28,25 @@ Object *owner(Face *face)
     return reinterpret_cast<Holder<Face, Object> *>(face)->object;
 }
 
+// The reference count of our objects; the last release deletes the object.
+class ReferenceCounted {
+public:
+    ULONG addReference() { return ++mReferences; }
+    ULONG dropReference()
+    {
+        const ULONG left = --mReferences;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    virtual ~ReferenceCounted() = default;
+
+private:
+    std::atomic<ULONG> mReferences{0};
+};
+
 // Apartment threading: the control's widgets belong to the host's UI thread.
 HRESULT onUiThread()
 {
@@ -39,7 +58,7 @@ HRESULT onUiThread()
 
 // One instance of the control: its widget, seen through IDispatch (also as IUnknown and as the
 // class's dual default interface, which has no members of its own) and through IFormsControl.
-class ControlObject {
+class ControlObject : public ReferenceCounted {
 public:
     ControlObject(const ControlLibrary &library, ServerCounts &counts, QWidget *widget)
         : mLibrary(library), mCounts(counts), mWidget(widget)
@@ -54,14 +73,11 @@ public:
         QWidget *widget = library.createControl();
         if (!widget)
             return E_FAIL;
-        auto *instance = new ControlObject(library, counts, widget);
-        const HRESULT result = instance->query(iid, object);
-        instance->release();
-        return result;
+        return (new ControlObject(library, counts, widget))->query(iid, object);
     }
 
 private:
-    ~ControlObject()
+    ~ControlObject() override
     {
         // A widget that its host form has already deleted is gone; the timers die with it.
         if (mWidget) {
@@ -90,16 +106,8 @@ private:
             *object = &mDispatch.face;
         else
             return E_NOINTERFACE;
-        ++mReferences;
+        addReference();
         return S_OK;
-    }
-
-    ULONG release()
-    {
-        const ULONG left = --mReferences;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     template <class Face>
@@ -112,8 +120,8 @@ private:
     {
         return iid ? of(self)->query(*iid, object) : E_INVALIDARG;
     }
-    static ULONG addRef(IDispatch *self) { return ++of(self)->mReferences; }
-    static ULONG release(IDispatch *self) { return of(self)->release(); }
+    static ULONG addRef(IDispatch *self) { return of(self)->addReference(); }
+    static ULONG release(IDispatch *self) { return of(self)->dropReference(); }
     static HRESULT getTypeInfoCount(IDispatch *, UINT *count)
     {
         if (!count)
@@ -147,8 +155,8 @@ private:
     {
         return iid ? of(self)->query(*iid, object) : E_INVALIDARG;
     }
-    static ULONG controlAddRef(IFormsControl *self) { return ++of(self)->mReferences; }
-    static ULONG controlRelease(IFormsControl *self) { return of(self)->release(); }
+    static ULONG controlAddRef(IFormsControl *self) { return of(self)->addReference(); }
+    static ULONG controlRelease(IFormsControl *self) { return of(self)->dropReference(); }
     static HRESULT getWidget(IFormsControl *self, void **widget)
     {
         if (!widget)
@@ -169,7 +177,6 @@ private:
 
     Holder<IDispatch, ControlObject> mDispatch{{&kDispatch}, this};
     Holder<IFormsControl, ControlObject> mControl{{&kControl}, this};
-    std::atomic<ULONG> mReferences{1};
     const ControlLibrary &mLibrary;
     ServerCounts &mCounts;
     QPointer<QWidget> mWidget;
@@ -177,7 +184,7 @@ private:
 
 // The class factory of a library's control class. It counts as one of the library's objects while
 // it lives: its CreateInstance calls into the library.
-class ClassFactory {
+class ClassFactory : public ReferenceCounted {
 public:
     ClassFactory(const ControlLibrary &library, ServerCounts &counts)
         : mLibrary(library), mCounts(counts)
@@ -193,20 +200,12 @@ public:
         if (iid != IID_IUnknown && iid != IID_IClassFactory)
             return E_NOINTERFACE;
         *object = &mFace.face;
-        ++mReferences;
+        addReference();
         return S_OK;
     }
 
-    ULONG release()
-    {
-        const ULONG left = --mReferences;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
 private:
-    ~ClassFactory() { --mCounts.objects; }
+    ~ClassFactory() override { --mCounts.objects; }
 
     static ClassFactory *of(IClassFactory *face) { return owner<ClassFactory>(face); }
 
@@ -214,8 +213,8 @@ private:
     {
         return iid ? of(self)->query(*iid, object) : E_INVALIDARG;
     }
-    static ULONG addRef(IClassFactory *self) { return ++of(self)->mReferences; }
-    static ULONG release(IClassFactory *self) { return of(self)->release(); }
+    static ULONG addRef(IClassFactory *self) { return of(self)->addReference(); }
+    static ULONG release(IClassFactory *self) { return of(self)->dropReference(); }
     static HRESULT createInstance(IClassFactory *self, IUnknown *outer, const IID *iid, void **object)
     {
         if (!object)
@@ -254,7 +253,6 @@ private:
     static constexpr IClassFactoryVtbl kFactory = {queryInterface, addRef, release, createInstance, lockServer};
 
     Holder<IClassFactory, ClassFactory> mFace{{&kFactory}, this};
-    std::atomic<ULONG> mReferences{0};
     const ControlLibrary &mLibrary;
     ServerCounts &mCounts;
 };

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <thread>
@@ -75,7 +76,8 @@ TEST(FlipPictureLibrary, TheIdentifierResourcesHoldTheLengthAndTheInterfaceIdent
 
 TEST(FlipPictureLibrary, TheToolboxBitmapIsTheDrawnSixteenColourPicture)
 {
-    const Resource *bitmap = findResource(libraryResources(), kBitmapResource, 30000);
+    const std::vector<Resource> resources = libraryResources();
+    const Resource *bitmap = findResource(resources, kBitmapResource, 30000);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->data, fileBytes(FLIP_PICTURE_SOURCE_DIR "/res/toolbox.bmp").mid(14));
     const char *header = bitmap->data.constData();
@@ -89,7 +91,8 @@ TEST(FlipPictureLibrary, TheToolboxBitmapIsTheDrawnSixteenColourPicture)
 
 TEST(FlipPictureLibrary, TheTypeLibraryHoldsTheLibraryTheClassAndItsTwoInterfaces)
 {
-    const Resource *resource = findResource(libraryResources(), "TYPELIB", 1);
+    const std::vector<Resource> resources = libraryResources();
+    const Resource *resource = findResource(resources, "TYPELIB", 1);
     ASSERT_NE(resource, nullptr);
     const std::optional<TypeLibrary> library = readTypeLibrary(resource->data);
     ASSERT_TRUE(library);
@@ -215,6 +218,18 @@ TEST_F(RegisteredFlipPicture, WrongRequestsGetResultCodesNeverAnObject)
     EXPECT_EQ(placeControl(&form, "FlipPicture.UserControl2", 0, 0), CO_E_CLASSSTRING);
     EXPECT_EQ(placeControl(nullptr, kProgId, 0, 0), E_POINTER);
     EXPECT_EQ(form.findChildren<QWidget *>().size(), widgets) << "nothing was placed";
+}
+
+TEST(FlipPictureHosting, AHostWithoutWidgetsIsRefusedAnInstanceNotAborted)
+{
+    for (const QStringList &arguments : {QStringList{FLIP_PICTURE_LIBRARY}, QStringList{FLIP_PICTURE_LIBRARY, "--core"}}) {
+        QProcess host;
+        host.start(CONSOLE_HOST, arguments);
+        ASSERT_TRUE(host.waitForFinished(30000));
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(host.exitCode(), 0);
+        EXPECT_EQ(host.readAllStandardOutput().trimmed(), "800401F0") << "not initialised";
+    }
 }
 
 // The store can name a library file that is gone or that is no library, or not read at all.

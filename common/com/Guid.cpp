@@ -60,12 +60,13 @@ std::optional<GUID> guidFromBytes(const QByteArray &bytes)
 {
     if (bytes.size() != 16)
         return std::nullopt;
+    std::uint8_t raw[16];
+    std::copy(bytes.cbegin(), bytes.cend(), raw);
     GUID guid;
-    guid.data1 = qFromLittleEndian<std::uint32_t>(bytes.constData());
-    guid.data2 = qFromLittleEndian<std::uint16_t>(bytes.constData() + 4);
-    guid.data3 = qFromLittleEndian<std::uint16_t>(bytes.constData() + 6);
-    for (int i = 0; i < 8; ++i)
-        guid.data4[i] = std::uint8_t(bytes[8 + i]);
+    guid.data1 = qFromLittleEndian<std::uint32_t>(raw);
+    guid.data2 = qFromLittleEndian<std::uint16_t>(raw + 4);
+    guid.data3 = qFromLittleEndian<std::uint16_t>(raw + 6);
+    std::copy(raw + 8, raw + 16, guid.data4);
     return guid;
 }
 

@@ -2,7 +2,7 @@
 
 #include "com/RegistrationStore.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThread>
@@ -47,10 +47,11 @@ private:
     std::atomic<ULONG> mReferences{0};
 };
 
-// Apartment threading: the control's widgets belong to the host's UI thread.
+// Apartment threading: the control's widgets belong to the host's UI thread. A host without a
+// widget application has no such thread, and making a widget there would abort the host.
 HRESULT onUiThread()
 {
-    const QCoreApplication *application = QCoreApplication::instance();
+    const auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!application)
         return CO_E_NOTINITIALIZED;
     return QThread::currentThread() == application->thread() ? S_OK : RPC_E_WRONG_THREAD;

@@ -1,6 +1,7 @@
 #include "com/VersionRecord.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <functional>
 
 namespace com {
@@ -203,7 +204,9 @@ std::optional<VersionRecord> readVersionResource(const QByteArray &bytes)
     const std::optional<Block> root = readBlock(bytes, 0, &end);
     if (!root || root->key != QLatin1String("VS_VERSION_INFO") || root->value.size() != kFixedInfoSize)
         return std::nullopt;
-    auto dword = [&](int index) { return qFromLittleEndian<std::uint32_t>(root->value.constData() + 4 * index); };
+    std::array<std::uint8_t, kFixedInfoSize> fixed;
+    std::copy(root->value.cbegin(), root->value.cend(), fixed.begin());
+    auto dword = [&](int index) { return qFromLittleEndian<std::uint32_t>(fixed.data() + 4 * index); };
     if (dword(0) != kSignature)
         return std::nullopt;
     VersionRecord record;

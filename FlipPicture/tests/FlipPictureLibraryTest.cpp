@@ -186,7 +186,7 @@ TEST_F(RegisteredFlipPicture, AHostPlacesTheControlByItsProgIdAndReleasesItWithT
     QWidget *placed = nullptr;
     ASSERT_EQ(placeControl(form, kProgId, 300, 150, &placed), S_OK);
     ASSERT_NE(placed, nullptr);
-    EXPECT_EQ(placed->parentWidget(), form);
+    EXPECT_EQ(placed->parentWidget(), form->clientArea());
     EXPECT_EQ(placed->geometry(), QRect(20, 10, 50, 43)) << "750 x 645 twips at 300, 150";
     EXPECT_EQ(exports.canUnloadNow(), S_FALSE);
     const QPointer<QWidget> alive = placed;

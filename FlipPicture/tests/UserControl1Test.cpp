@@ -10,6 +10,7 @@
 #include "testing/ScriptedModal.h"
 #include "testing/TestClock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -221,9 +222,13 @@ TEST_F(FlipPictureHost, ADestroyedInstanceStopsItsTimer)
     UserControl *other = place(900);
     delete control;
     EXPECT_TRUE(timer.isNull());
-    EXPECT_EQ(exports.canUnloadNow(), com::S_FALSE) << "the other instance lives";
     clock.advance(1000);
     EXPECT_EQ(shown(other), "first");
+    // The host deleted both widgets: the instances are released, the form still open.
+    delete other;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(exports.canUnloadNow(), com::S_OK);
+    EXPECT_TRUE(host);
 }
 
 } // namespace

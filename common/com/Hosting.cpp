@@ -2,6 +2,7 @@
 
 #include "com/Interfaces.h"
 #include "com/RegistrationStore.h"
+#include "forms/Form.h"
 #include "forms/Twips.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,15 @@ namespace com {
 
 namespace {
 
-// Holds a placed instance for its form: released when the form (its parent) goes.
+// Holds a placed instance for its form: released when the form (its parent) goes, or once the
+// host has deleted the control's widget. Either way the widget is gone by then, so the release
+// only ends the instance.
 class ControlSite : public QObject {
 public:
-    ControlSite(IFormsControl *control, QObject *form)
+    ControlSite(IFormsControl *control, QWidget *placed, QObject *form)
         : QObject(form), mControl(control)
     {
+        connect(placed, &QObject::destroyed, this, &QObject::deleteLater);
     }
     ~ControlSite() override { mControl->lpVtbl->Release(mControl); }
 
@@ -67,7 +71,7 @@ HRESULT callExport(const QString &path, const char *name)
 
 } // namespace
 
-HRESULT placeControl(QWidget *form, const QString &progId, int left, int top, QWidget **control)
+HRESULT placeControl(forms::Form *form, const QString &progId, int left, int top, QWidget **control)
 {
     if (control)
         *control = nullptr;
@@ -106,12 +110,12 @@ HRESULT placeControl(QWidget *form, const QString &progId, int left, int top, QW
         return failed(result) ? result : E_UNEXPECTED;
     }
     auto *placed = static_cast<QWidget *>(widget);
-    placed->setParent(form);
+    QWidget *client = form->clientArea();
+    placed->setParent(client);
     placed->move(forms::twipsToPixels(left), forms::twipsToPixels(top));
     placed->show();
-    // Made after the widget became the form's child, so the form deletes the widget first and the
-    // instance's release then finds it gone.
-    new ControlSite(instance, form);
+    // Made after the widget became the client area's child, so the form deletes the widget first.
+    new ControlSite(instance, placed, client);
     if (control)
         *control = placed;
     return S_OK;

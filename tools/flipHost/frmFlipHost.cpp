@@ -44,7 +44,7 @@ void frmFlipHost::place(int left, int top)
     const com::HRESULT result = com::placeControl(this, kProgId, left, top);
     if (com::succeeded(result))
         return;
-    const QString code = QStringLiteral("0x%1").arg(quint32(result), 8, 16, QLatin1Char('0')).toUpper();
-    lblStatus->setCaption(QStringLiteral("无法放置 %1（%2）").arg(kProgId, code));
+    const QString code = QStringLiteral("0x") + QStringLiteral("%1").arg(quint32(result), 8, 16, QLatin1Char('0')).toUpper();
+    lblStatus->setCaption(QStringLiteral("无法放置控件：%1").arg(code));
     std::fprintf(stderr, "flipHost: %s cannot be placed: %s\n", qPrintable(kProgId), qPrintable(code));
 }

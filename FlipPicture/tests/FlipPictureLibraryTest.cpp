@@ -1,4 +1,5 @@
 #include "FlipPictureTesting.h"
+#include "Identity.h"
 #include "com/Hosting.h"
 #include "com/RegistrationStore.h"
 #include "com/Resources.h"
@@ -45,6 +46,8 @@ TEST(FlipPictureLibrary, IsTheFileItsVersionRecordNames)
     const Resource *version = findResource(resources, kVersionResource, 1);
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->language, 0x0804);
+    // The embedding keeps the block as written, padding and all.
+    EXPECT_EQ(version->data, versionResourceBytes(deliverableVersionRecord("FlipPicture", "ocx")));
     const std::optional<VersionRecord> record = readVersionResource(version->data);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->language, 0x0804);
@@ -94,6 +97,7 @@ TEST(FlipPictureLibrary, TheTypeLibraryHoldsTheLibraryTheClassAndItsTwoInterface
     const std::vector<Resource> resources = libraryResources();
     const Resource *resource = findResource(resources, "TYPELIB", 1);
     ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->data, typeLibraryBytes(typeLibraryOf(flipPictureIdentity())));
     const std::optional<TypeLibrary> library = readTypeLibrary(resource->data);
     ASSERT_TRUE(library);
     EXPECT_EQ(library->name, "FlipPicture");

@@ -79,7 +79,7 @@ Control *TextBox::make(const ControlRow &row, QWidget *parent)
     return new TextBox(row, parent);
 }
 
-TextBox::TextBox(const ControlRow &row, QWidget *parent) : QLineEdit(parent), Control(row), mImeMode(row.props.imeMode)
+TextBox::TextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent), mImeMode(row.props.imeMode)
 {
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
     applyWidgetRow(row);
@@ -106,9 +106,9 @@ void TextBox::setPasswordChar(const QString &passwordChar)
         setEchoMode(QLineEdit::Password);
     }
     delete previous;
-    // IME mode 3: typing goes straight into the box, never through an input method. The toolkit
+    // Typing goes straight into the box, never through an input method. The toolkit
     // sets the input method anew with every echo mode.
-    if (mImeMode == 3)
+    if (mImeMode == ImeMode::Disable)
         setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
@@ -117,7 +117,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     typeKey(this, event, true, [this](QKeyEvent *key) { QLineEdit::keyPressEvent(key); });
 }
 
-MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : QPlainTextEdit(parent), Control(row)
+MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent)
 {
     connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
     applyWidgetRow(row);
@@ -135,7 +135,7 @@ MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : QPl
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     // Without a horizontal scroll bar the words wrap at the right edge.
     setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    if (row.props.imeMode == 3)
+    if (row.props.imeMode == ImeMode::Disable)
         setAttribute(Qt::WA_InputMethodEnabled, false);
     setText(row.caption);
     ClickRule::attach(viewport(), [this] { emit Click(); });

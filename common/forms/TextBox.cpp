@@ -9,6 +9,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include <limits>
+
 namespace forms {
 
 namespace {
@@ -83,6 +85,8 @@ TextBox::TextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, pare
 {
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
     applyWidgetRow(row);
+    // No length limit: the toolkit's own would cut a long paste at 32,767 characters unseen.
+    setMaxLength(std::numeric_limits<int>::max());
     setAlignment(toQtAlignment(row.props.alignment, Qt::AlignVCenter));
     setFrame(row.props.borderStyle.value_or(BorderStyle::FixedSingle) != BorderStyle::None);
     setPasswordChar(row.props.passwordChar);
@@ -119,7 +123,10 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 
 MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent)
 {
-    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        mTextCurrent = false;
+        emit Change();
+    });
     applyWidgetRow(row);
     // Tab moves the focus on, as in every other control of the form.
     setTabChangesFocus(true);
@@ -141,7 +148,22 @@ MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : Tex
     ClickRule::attach(viewport(), [this] { emit Click(); });
 }
 
-QString MultiLineTextBox::text() const { return toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")); }
+QString MultiLineTextBox::text() const
+{
+    // Kept from one edit to the next: reading a long text again costs nothing.
+    if (!mTextCurrent) {
+        const QString plain = toPlainText();
+        mText = QString(plain.size() + plain.count(QLatin1Char('\n')), Qt::Uninitialized);
+        QChar *out = mText.data();
+        for (const QChar c : plain) {
+            if (c == QLatin1Char('\n'))
+                *out++ = QLatin1Char('\r');
+            *out++ = c;
+        }
+        mTextCurrent = true;
+    }
+    return mText;
+}
 
 void MultiLineTextBox::setText(const QString &text)
 {

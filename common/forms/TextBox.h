@@ -79,6 +79,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    mutable QString mText;  // the text with its line breaks as CR LF, while mTextCurrent
+    mutable bool mTextCurrent = false;
 };
 
 } // namespace forms

@@ -34,6 +34,15 @@ def main_path(program):
     finally:
         for copy in applications('prjWelcome'):
             os.kill(copy.accessible.get_process_id(), 15)
+    # The control library: registered, and shown in its host.
+    control = window.find('交替图片控件', 'push button')
+    if control.enabled:
+        control.press()
+        host = wait_for("the control's host to start", lambda: applications('flipHost'))[0]
+        try:
+            wait_for("the host's window", lambda: any(w.showing and w.name for w in host.children()))
+        finally:
+            os.kill(host.accessible.get_process_id(), 15)
 
 
 scenario(main_path)

@@ -68,6 +68,15 @@ shown=$?
 set -e
 [ $shown -eq 77 ] && { echo "SKIP: no accessibility bus, the installed samples were not checked"; exit 77; }
 [ $shown -eq 0 ] || fail "the installed prjCountryFacts did not show its flag"
+
+# The installed host registers the installed control library, not the build's, and shows it.
+if [ -x "$root/bin/flipHost" ]; then
+  store="$scratch/flip-config"
+  SESSION_CONFIG_HOME="$store" "${session[@]}" "$source/e2e/scenarios/FlipPicture.py" "$root/bin/flipHost" --register \
+    || fail "the installed flipHost did not show the control"
+  grep -qF "$root/" "$store/coursework/registry.json" 2> /dev/null \
+    || fail "the installed flipHost registered a control library outside the install"
+fi
 if [ "$installedSamples" = ON ]; then
   find "$root/share/coursework/samples" -name '中国.gif' -delete
   "${session[@]}" "$source/packaging/missingSample.py" "$root/bin/prjCountryFacts" \

@@ -163,12 +163,19 @@ std::string dateText(double days)
     return text;
 }
 
-bool sendTable(MdbHandle *mdb, MdbCatalogEntry *entry, unsigned long pages, ChildWriter &out)
+bool sendTable(MdbHandle *mdb, const void *file, MdbCatalogEntry *entry, unsigned long pages, ChildWriter &out)
 {
+    if (entry->table_pg >= pages)
+        return false;
     MdbTableDef *table = mdb_read_table(entry);
     if (!table || !mdb_read_columns(table))
         return false;
-    // Every page that the table's map names must lie in the file: a truncated file loses rows.
+    // The table's page maps, and every page that they name, must lie in the file: a file cut
+    // short loses rows without libmdb noticing.
+    const auto *definition = static_cast<const unsigned char *>(file) + std::size_t(entry->table_pg) * std::size_t(mdb->fmt->pg_size);
+    for (const int offset : {mdb->fmt->tab_usage_map_offset, mdb->fmt->tab_free_map_offset})
+        if (guint32(mdb_get_int32(const_cast<unsigned char *>(definition), offset)) >> 8 >= pages)
+            return false;
     guint32 page = 0;
     for (;;) {
         const gint32 next = mdb_map_find_next(mdb, table->usage_map, table->map_sz, page);
@@ -264,7 +271,10 @@ bool sendTable(MdbHandle *mdb, MdbCatalogEntry *entry, unsigned long pages, Chil
             case MDB_OLE: {
                 if (length < MDB_MEMO_OVERHEAD || !readLongValue(mdb, col, pages, bytes))
                     return false;
-                if (col->col_type == MDB_OLE) {
+                // As libmdb has it for text: a value of no length reads as NULL.
+                if (bytes.empty()) {
+                    addField(row, NullKind, nullptr, 0);
+                } else if (col->col_type == MDB_OLE) {
                     addField(row, BlobKind, bytes.data(), bytes.size());
                 } else {
                     // Jet 3 text is in the file's code page, Jet 4 text in UCS-2, perhaps compressed.
@@ -333,7 +343,7 @@ bool sendTable(MdbHandle *mdb, MdbCatalogEntry *entry, unsigned long pages, Chil
             continue;
         if (!wanted(QString::fromUtf8(entry->object_name)))
             continue;
-        if (!sendTable(mdb, entry, pages, writer))
+        if (!sendTable(mdb, mapped, entry, pages, writer))
             _exit(Damaged);
     }
     writer.message(DoneTag, {});
@@ -614,7 +624,10 @@ void readJetFile(const QString &path, const QString &source, const std::function
     // A legitimate reading hands on little more than the file holds; a damaged one may not end.
     const std::size_t budget = (std::size_t(64) << 20) + 32 * std::size_t(info.st_size);
     MessageReader reader(sink, source, budget);
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    // A sound file reads far faster than a megabyte a second; a damaged one that keeps libmdb
+    // busy without reading pages is stopped long before the command's time-out would.
+    const auto sizeBound = std::chrono::milliseconds(1000 + info.st_size / 1000);
+    const auto deadline = std::chrono::steady_clock::now() + std::min(timeLimit, sizeBound);
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

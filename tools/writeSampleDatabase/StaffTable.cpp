@@ -40,3 +40,22 @@ jet::Table staffTable()
     }
     return table;
 }
+
+jet::Table generatedStaffTable(int rows)
+{
+    static const char *const surnames[] = {"张", "王", "李", "刘", "陈", "杨", "赵", "黄", "周", "吴", "徐", "孙"};
+    static const char *const given[] = {"伟", "芳", "娜", "洋", "静", "帆", "磊", "敏", "杰", "霞", "强", "丽", "军", "燕"};
+    static const char *const departments[] = {"办公室", "财务处", "人事处", "教务处", "计算机系", "数学系", "物理系", "图书馆"};
+    static const char *const titles[] = {"科员", "会计师", "讲师", "副教授", "教授", "馆员"};
+    jet::Table table = staffTable();
+    table.rows.clear();
+    for (int i = 0; i < rows; ++i) {
+        // Incomes spread over 500 to 5499 in steps that meet every band edge.
+        const double income = 500 + (i * 37) % 5000;
+        table.rows.push_back({static_cast<long long>(100000 + i),
+                              QString::fromUtf8(surnames[i % 12]) + QString::fromUtf8(given[(i / 12) % 14]),
+                              QString::fromUtf8(i % 2 ? "女" : "男"), QString::fromUtf8(departments[(i / 7) % 8]),
+                              QString::fromUtf8(titles[(i / 3) % 6]), income});
+    }
+    return table;
+}

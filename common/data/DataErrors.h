@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 namespace forms {
 

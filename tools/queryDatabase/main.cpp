@@ -3,7 +3,7 @@
 // column names, then one line per row. A failure ends with a non-zero exit and one line on
 // standard error that says what could not be opened or run.
 #include "data/Provider.h"
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <QCoreApplication>
 #include <cstdio>

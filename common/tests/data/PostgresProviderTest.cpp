@@ -3,7 +3,7 @@
 // the client finds in the user's password file.
 #include "DataTesting.h"
 #include "StaffTable.h"
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The SQLite provider: a staff table kept in a SQLite file answers the same commands.
 #include "DataTesting.h"
 #include "StaffTable.h"
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

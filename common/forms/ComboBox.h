@@ -16,7 +16,9 @@ class ComboBox : public QFrame, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "ComboBox";
-    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::style, &Props::sorted);
+    // A data source without a data field shows nothing from the database: the combo box keeps it
+    // as set and fills its list only from the code.
+    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::style, &Props::sorted, &Props::dataSource);
 
     ComboBox(const ControlRow &row, QWidget *parent);
 
@@ -57,7 +59,8 @@ private:
 
     const int mStyle;
     const bool mSorted;
-    bool mPressedOnEntry = false;     // style 1: the left button went down on an entry of the list
+    bool mPressedOnEntry = false;
+    bool mEnterInEdit = false;        // style 0: Enter pressed in the edit field is being handled     // style 1: the left button went down on an entry of the list
     QLineEdit *mEdit = nullptr;       // style 1
     QListWidget *mList = nullptr;     // style 1
     QComboBox *mDropDown = nullptr;   // styles 0 and 2

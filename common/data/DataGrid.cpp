@@ -1,0 +1,41 @@
+#include "data/DataGrid.h"
+
+#include "data/DataControl.h"
+#include "data/RecordSetModel.h"
+
+#include <QHeaderView>
+
+namespace forms {
+
+DataGrid::DataGrid(const ControlRow &row, QWidget *parent)
+    : QTableView(parent), Control(row), mModel(new RecordSetModel(this))
+{
+    setObjectName(row.name);
+    setModel(mModel);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAlternatingRowColors(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    // The record selector column: a narrow margin on the left, no numbers.
+    verticalHeader()->setFixedWidth(12);
+    applyWidgetRow(row);
+    setAccessibleName(row.name);
+    // The data control stands before the grid in the layout, so it is there to be found.
+    if (!row.props.dataSource.isEmpty()) {
+        mSource = parent->window()->findChild<DataControl *>(row.props.dataSource);
+        if (!mSource)
+            throw LayoutError(QStringLiteral("%1: no data control %2 before it").arg(row.name, row.props.dataSource).toStdString());
+        connect(mSource, &DataControl::recordSetChanged, this, &DataGrid::showRecordSet);
+    }
+}
+
+void DataGrid::showRecordSet()
+{
+    mModel->setRecordSet(mSource->recordSet(), mSource->settings().cacheSize);
+    // The first rows at once; the rest as they are scrolled to.
+    if (mModel->canFetchMore({}))
+        mModel->fetchMore({});
+}
+
+} // namespace forms

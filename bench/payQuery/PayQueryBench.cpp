@@ -3,10 +3,15 @@
 // SQLite's own interface. Each iteration runs both, so the ratio compares runs side by side.
 //   warm: the file is unchanged since the last refresh (choosing one band after another);
 //   cold: the file is read afresh (the first refresh after start-up or after the file changed).
+//   form: the shipped form itself: a band chosen in its combo box, until the grid shows the first
+//         rows (it fetches the rest as they are scrolled to), against the native query of all rows.
 #include "StaffTable.h"
+#include "core/Settings.h"
 #include "data/Provider.h"
+#include "data/RecordSetModel.h"
+#include "frmPayQuery.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -22,6 +27,7 @@ struct Files {
     QTemporaryDir dir;
     QString jet[2];
     QString sqlite;
+    QString drive;   // drive E for the form: its fixed path leads to the large table
 
     Files()
     {
@@ -33,6 +39,9 @@ struct Files {
             file.open(QIODevice::WriteOnly);
             file.write(bytes);
         }
+        drive = dir.filePath(QStringLiteral("drive"));
+        QDir().mkpath(drive + QStringLiteral("/coursework/第9章/可执行文件"));
+        QFile::copy(jet[0], drive + QStringLiteral("/coursework/第9章/可执行文件/职工信息.mdb"));
         sqlite = dir.filePath(QStringLiteral("staff.db"));
         sqlite3 *db = nullptr;
         sqlite3_open(sqlite.toUtf8().constData(), &db);
@@ -136,14 +145,40 @@ void BM_BandRefreshCold(benchmark::State &state)
     run(state, true);
 }
 
+void BM_FormBandChoice(benchmark::State &state)
+{
+    forms::runtimeSettings()->setValue(QStringLiteral("drives/E"), files().drive);
+    frmPayQuery &form = forms::instance<frmPayQuery>();
+    form.Show();
+    double formTime = 0;
+    double nativeTime = 0;
+    int band = 0;
+    long long shown = 0;
+    for (auto _ : state) {
+        band = band == 0 ? 1 : 0;
+        const double choice = seconds([&] { form.Combo1->setListIndex(band); });
+        shown = form.DataGrid1->recordSetModel()->rowCount();
+        nativeTime += seconds([&] { nativeQuery(); });
+        formTime += choice;
+        state.SetIterationTime(choice);
+    }
+    state.counters["ratio_to_native"] = formTime / nativeTime;
+    state.counters["rows_in_grid"] = double(shown);
+}
+
 } // namespace
 
+BENCHMARK(BM_FormBandChoice)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandRefreshWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandRefreshCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    // The offscreen platform, and settings of the benchmark's own: the drive map it sets is not the user's.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    forms::Application application(argc, argv, QStringLiteral("bench_payQuery"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -33,9 +33,10 @@ DataGrid::DataGrid(const ControlRow &row, QWidget *parent)
 void DataGrid::showRecordSet()
 {
     mModel->setRecordSet(mSource->recordSet(), mSource->settings().cacheSize);
-    // The first rows at once; the rest as they are scrolled to.
+    // The first rows at once, the columns as wide as they need; the rest as they are scrolled to.
     if (mModel->canFetchMore({}))
         mModel->fetchMore({});
+    resizeColumnsToContents();
 }
 
 } // namespace forms

@@ -1,5 +1,7 @@
 #include "DataTesting.h"
 
+#include "core/RuntimeError.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
@@ -31,6 +33,16 @@ QStringList csvRows(const QString &connection, const QString &commandText, int c
     while (records->next(row))
         rows << QString::fromUtf8(csvRecord(row)).chopped(2);
     return rows;
+}
+
+int errorNumber(const QString &connection, const QString &commandText)
+{
+    try {
+        csvRows(connection, commandText);
+    } catch (const RuntimeError &error) {
+        return error.number();
+    }
+    return 0;
 }
 
 QByteArray runTool(const QString &program, const QStringList &arguments, int *exitCode, QByteArray *standardError,

@@ -18,6 +18,9 @@ void writeJetFile(const QString &path, const std::vector<jet::Table> &tables);
 // Every row of a command through the provider of a connection string, as CSV lines.
 QStringList csvRows(const QString &connection, const QString &commandText, int commandType = CommandText);
 
+// The number of the runtime error that a command raises, 0 when it succeeds.
+int errorNumber(const QString &connection, const QString &commandText);
+
 // A command-line tool's standard output, and its exit code in `exitCode`.
 QByteArray runTool(const QString &program, const QStringList &arguments, int *exitCode = nullptr,
                    QByteArray *standardError = nullptr, const QStringList &environment = {});

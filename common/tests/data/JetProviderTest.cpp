@@ -88,15 +88,6 @@ QStringList fixtureFiles()
     return QDir(jetFixtures()).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
 }
 
-int errorNumber(const QString &connection, const QString &commandText)
-{
-    try {
-        csvRows(connection, commandText);
-    } catch (const RuntimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -247,9 +238,7 @@ TEST(JetProvider, EachFailureSaysWhatCouldNotBeOpened)
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.mdb"));
     writeJetFile(good, {staffTable()});
-    QFile goodFile(good);
-    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
-    const QByteArray bytes = goodFile.readAll();
+    const QByteArray bytes = jet::writeDatabase({staffTable()});
     auto writeBytes = [&](const QString &name, const QByteArray &content) {
         const QString path = dir.filePath(name);
         QFile out(path);

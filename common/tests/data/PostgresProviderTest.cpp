@@ -143,15 +143,6 @@ protected:
     bool mHadPassFile = false;
 };
 
-int errorNumber(const QString &connection, const QString &command)
-{
-    try {
-        csvRows(connection, command);
-    } catch (const RuntimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 } // namespace
 

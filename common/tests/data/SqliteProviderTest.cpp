@@ -45,15 +45,6 @@ QString sqliteConnection(const QString &path)
     return QStringLiteral("Provider=SQLite;Data Source=") + path;
 }
 
-int errorNumber(const QString &connection, const QString &command)
-{
-    try {
-        csvRows(connection, command);
-    } catch (const RuntimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 } // namespace
 

@@ -8,6 +8,25 @@
 
 namespace forms {
 
+namespace {
+
+// A record set cut off after the data control's maximum of records.
+class LimitedRecordSet : public RecordSet {
+public:
+    LimitedRecordSet(std::unique_ptr<RecordSet> records, int limit) : mRecords(std::move(records)), mLeft(limit)
+    {
+        mFields = mRecords->fields();
+    }
+
+    bool next(std::vector<QVariant> &row) override { return mLeft > 0 && mRecords->next(row) && mLeft-- > 0; }
+
+private:
+    std::unique_ptr<RecordSet> mRecords;
+    int mLeft;
+};
+
+} // namespace
+
 DataControl::DataControl(const ControlRow &row, QWidget *parent)
     : QObject(parent), Control(row), mSettings(row.props.data), mCaption(row.caption), mVisible(row.props.visible)
 {
@@ -29,7 +48,10 @@ void DataControl::refresh()
     // The old rows go before the new are read: nothing of them stays on show.
     mRecordSet.reset();
     try {
-        mRecordSet = openRecordSet(ConnectionString(mSettings.connectionString), command);
+        std::unique_ptr<RecordSet> records = openRecordSet(ConnectionString(mSettings.connectionString), command);
+        if (mSettings.maxRecords > 0)
+            records = std::make_unique<LimitedRecordSet>(std::move(records), mSettings.maxRecords);
+        mRecordSet = std::move(records);
     } catch (const RuntimeError &error) {
         emit recordSetChanged();
         msgBox(error.message(), MsgBoxStyle::Critical);

@@ -87,28 +87,25 @@ public:
         mMirror.copied.insert(name.toLower());
     }
 
-    void row(const std::vector<QVariant> &values) override
+    void row(const std::vector<JetValue> &values) override
     {
+        // The values' bytes stay put until the row is stored.
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const QVariant &value = values[i];
+            const JetValue &value = values[i];
             const int place = int(i) + 1;
-            switch (value.typeId()) {
-            case QMetaType::LongLong:
-                sqlite3_bind_int64(mInsert, place, value.toLongLong());
+            switch (value.kind) {
+            case JetValue::Integer:
+                sqlite3_bind_int64(mInsert, place, value.integer);
                 break;
-            case QMetaType::Double:
-                sqlite3_bind_double(mInsert, place, value.toDouble());
+            case JetValue::Real:
+                sqlite3_bind_double(mInsert, place, value.real);
                 break;
-            case QMetaType::QString: {
-                const QByteArray text = value.toString().toUtf8();
-                sqlite3_bind_text(mInsert, place, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            case JetValue::Text:
+                sqlite3_bind_text(mInsert, place, value.bytes.data(), int(value.bytes.size()), SQLITE_STATIC);
                 break;
-            }
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = value.toByteArray();
-                sqlite3_bind_blob(mInsert, place, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            case JetValue::Blob:
+                sqlite3_bind_blob(mInsert, place, value.bytes.data(), int(value.bytes.size()), SQLITE_STATIC);
                 break;
-            }
             default:
                 sqlite3_bind_null(mInsert, place);
                 break;

@@ -329,6 +329,9 @@ bool sendTable(MdbHandle *mdb, const void *file, MdbCatalogEntry *entry, unsigne
             mdb_iconv_init(mdb);
         }
     }
+    // Bound values are short texts (at most 255 characters, three bytes each in UTF-8); libmdb
+    // allocates a buffer of the bound size for every value it converts.
+    mdb_set_bind_size(mdb, 4096);
     if (!mdb_read_catalog(mdb, MDB_TABLE))
         _exit(Damaged);
     ChildWriter writer(out);
@@ -485,7 +488,7 @@ private:
     {
         mValues.resize(mColumns.size());
         std::size_t at = 0;
-        for (QVariant &value : mValues) {
+        for (JetValue &value : mValues) {
             if (payload.size() - at < 5)
                 throw DataError::damaged(mSource);
             const char kind = payload[at];
@@ -494,32 +497,28 @@ private:
             at += 5;
             if (payload.size() - at < length)
                 throw DataError::damaged(mSource);
-            const char *bytes = payload.data() + at;
+            const std::string_view bytes(payload.data() + at, length);
             at += length;
             switch (kind) {
             case NullKind:
-                value = QVariant();
+                value.kind = JetValue::Null;
                 break;
             case IntegerKind:
-            case RealKind: {
+            case RealKind:
                 if (length != 8)
                     throw DataError::damaged(mSource);
                 if (kind == IntegerKind) {
-                    qint64 number;
-                    std::memcpy(&number, bytes, 8);
-                    value = QVariant(static_cast<qlonglong>(number));
+                    value.kind = JetValue::Integer;
+                    std::memcpy(&value.integer, bytes.data(), 8);
                 } else {
-                    double number;
-                    std::memcpy(&number, bytes, 8);
-                    value = QVariant(number);
+                    value.kind = JetValue::Real;
+                    std::memcpy(&value.real, bytes.data(), 8);
                 }
                 break;
-            }
             case TextKind:
-                value = QVariant(QString::fromUtf8(bytes, qsizetype(length)));
-                break;
             case BlobKind:
-                value = QVariant(QByteArray(bytes, qsizetype(length)));
+                value.kind = kind == TextKind ? JetValue::Text : JetValue::Blob;
+                value.bytes = bytes;
                 break;
             default:
                 throw DataError::damaged(mSource);
@@ -536,7 +535,7 @@ private:
     std::string mPending;
     QString mTable;
     std::vector<JetColumn> mColumns;
-    std::vector<QVariant> mValues;
+    std::vector<JetValue> mValues;
     bool mInTable = false;
     bool mStarted = false;
     bool mDone = false;

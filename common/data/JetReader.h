@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
+#include <QtGlobal>
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace forms {
@@ -14,6 +15,15 @@ struct JetColumn {
     QString declaredType;   // the SQLite type that keeps the column's kind: INTEGER, REAL, CURRENCY, ...
 };
 
+// One value of a row as a reading hands it on: text in UTF-8, its bytes valid until the next row.
+struct JetValue {
+    enum Kind { Null, Integer, Real, Text, Blob };
+    Kind kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    std::string_view bytes;
+};
+
 // What a reading hands on: the names of the file's tables, then each wanted table's columns and
 // its rows.
 class JetSink {
@@ -22,7 +32,7 @@ public:
     // Each user table of the file, wanted or not, before any table's rows.
     virtual void catalogTable(const QString &name) = 0;
     virtual void beginTable(const QString &name, const std::vector<JetColumn> &columns) = 0;
-    virtual void row(const std::vector<QVariant> &values) = 0;
+    virtual void row(const std::vector<JetValue> &values) = 0;
 };
 
 // Reads the user tables of a Jet 3 or Jet 4 database file whose names `wanted` accepts, with

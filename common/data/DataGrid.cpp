@@ -2,6 +2,7 @@
 
 #include "data/DataControl.h"
 #include "data/RecordSetModel.h"
+#include "forms/LayoutHost.h"
 
 #include <QHeaderView>
 
@@ -21,13 +22,15 @@ DataGrid::DataGrid(const ControlRow &row, QWidget *parent)
     verticalHeader()->setFixedWidth(12);
     applyWidgetRow(row);
     setAccessibleName(row.name);
-    // The data control stands before the grid in the layout, so it is there to be found.
-    if (!row.props.dataSource.isEmpty()) {
-        mSource = parent->window()->findChild<DataControl *>(row.props.dataSource);
-        if (!mSource)
-            throw LayoutError(QStringLiteral("%1: no data control %2 before it").arg(row.name, row.props.dataSource).toStdString());
-        connect(mSource, &DataControl::recordSetChanged, this, &DataGrid::showRecordSet);
-    }
+    mSourceName = row.props.dataSource;
+}
+
+void DataGrid::bind(const LayoutHost &host)
+{
+    if (mSourceName.isEmpty())
+        return;
+    mSource = host.control<DataControl>(mSourceName);
+    connect(mSource, &DataControl::recordSetChanged, this, &DataGrid::showRecordSet);
 }
 
 void DataGrid::showRecordSet()

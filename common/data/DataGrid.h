@@ -21,6 +21,8 @@ public:
     DataGrid(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
+    // Finds the data control that the row names and shows its record set from then on.
+    void bind(const LayoutHost &host) override;
 
     DataControl *dataSource() const { return mSource; }
     RecordSetModel *recordSetModel() const { return mModel; }
@@ -28,6 +30,7 @@ public:
 private:
     void showRecordSet();
 
+    QString mSourceName;
     DataControl *mSource = nullptr;
     RecordSetModel *mModel;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "forms/Control.h"
+#include "forms/ListPart.h"
 
 #include <QFrame>
 
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 
 namespace forms {
 
@@ -59,10 +59,9 @@ private:
 
     const int mStyle;
     const bool mSorted;
-    bool mPressedOnEntry = false;
-    bool mEnterInEdit = false;        // style 0: Enter pressed in the edit field is being handled     // style 1: the left button went down on an entry of the list
+    bool mEnterInEdit = false;        // style 0: the edit field is handling an Enter key press
     QLineEdit *mEdit = nullptr;       // style 1
-    QListWidget *mList = nullptr;     // style 1
+    ListPart *mList = nullptr;        // style 1: shared with the list box
     QComboBox *mDropDown = nullptr;   // styles 0 and 2
 };
 

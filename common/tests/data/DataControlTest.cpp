@@ -56,14 +56,20 @@ int allRows(RecordSetModel *model)
     return model->rowCount();
 }
 
-} // namespace
+// The sample's staff table in a file of the test's own.
+class DataControlTest : public ::testing::Test {
+protected:
+    void SetUp() override { writeJetFile(path, {staffTable()}); }
 
-TEST(DataControl, OpensAtLoadAndEachRefreshReplacesTheRows)
-{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("staff.mdb"));
-    writeJetFile(path, {staffTable()});
     ScriptedModal modal;
+};
+
+} // namespace
+
+TEST_F(DataControlTest, OpensAtLoadAndEachRefreshReplacesTheRows)
+{
     Form form(gridLayout(path, 0));
     auto *data = form.control<DataControl>("Adodc1");
     auto *grid = form.control<DataGrid>("DataGrid1");
@@ -82,12 +88,8 @@ TEST(DataControl, OpensAtLoadAndEachRefreshReplacesTheRows)
     EXPECT_TRUE(modal.prompts().empty());
 }
 
-TEST(DataControl, MaximumOfRecordsCutsTheRecordSet)
+TEST_F(DataControlTest, MaximumOfRecordsCutsTheRecordSet)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("staff.mdb"));
-    writeJetFile(path, {staffTable()});
-    ScriptedModal modal;
     Form form(gridLayout(path, 5));
     form.runLoad();
     EXPECT_EQ(allRows(form.control<DataGrid>("DataGrid1")->recordSetModel()), 5);

@@ -1,5 +1,6 @@
 #include "forms/AccessibleRoles.h"
 
+#include "forms/Form.h"
 #include "forms/Image.h"
 #include "forms/PictureBox.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 QAccessibleInterface *roleOf(const QString &className, QObject *object)
 {
+    if (auto *form = qobject_cast<Form *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
     if (className == QLatin1String(Image::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     if (className == QLatin1String(PictureBox::staticMetaObject.className()))

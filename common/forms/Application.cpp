@@ -2,7 +2,6 @@
 
 #include "core/RuntimeError.h"
 #include "dialogs/Modal.h"
-#include "forms/AccessibleRoles.h"
 #include "forms/Display.h"
 #include "forms/Fonts.h"
 #include "forms/Form.h"
@@ -72,7 +71,6 @@ Application::Application(int &argc, char **argv, const QString &title)
     // The toolkit would end the process with its own message, and a core dump.
     requireDisplay(argc, argv, title);
     mToolkit = std::make_unique<QApplication>(argc, argv);
-    installAccessibleRoles();
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setApplicationName(title);
     QApplication::setApplicationVersion(QStringLiteral("1.00"));

@@ -38,6 +38,7 @@ TEST(AccessibleRoles, EveryControlTellsWhatItIs)
         {"picPad", QAccessible::Canvas},       {"cmdGo", QAccessible::Button},
         {"lblNote", QAccessible::StaticText},  {"txtIn", QAccessible::EditableText},
     };
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Window);
     for (const auto &[name, role] : expected) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(form.control<QWidget>(name));
         ASSERT_NE(accessible, nullptr) << name;

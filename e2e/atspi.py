@@ -11,7 +11,9 @@ import time
 
 import pyatspi
 
-TIMEOUT = float(os.environ.get('E2E_TIMEOUT', '15'))
+# Generous: a loaded machine (the test suite runs in parallel) may be slow to draw; it only
+# lengthens a failing wait.
+TIMEOUT = float(os.environ.get('E2E_TIMEOUT', '30'))
 
 
 class Failure(AssertionError):

@@ -3,17 +3,58 @@
 #include "forms/RuntimeError.h"
 #include "forms/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace forms {
 
+namespace {
+
+// A folder with one separator after it: the root "/" already has its own.
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString DriveMap::samplesFolder(const QString &executableFolder)
+{
+    const QString installed = QDir::cleanPath(executableFolder + QStringLiteral("/../share/coursework/samples"));
+    if (!executableFolder.isEmpty() && QFileInfo(installed).isDir())
+        return installed;
+    return QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
+}
+
+QString DriveMap::defaultRoot(QChar drive)
+{
+    // "d:\" is where a user saves: their documents, never the shipped samples.
+    if (drive.toUpper() == QLatin1Char('D')) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QDir::cleanPath(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    }
+    return samplesFolder(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+}
+
 QString DriveMap::root(QChar drive)
 {
+    const SettingsFile settings = readRuntimeSettings();
+    reportSettingsProblem(settings, QStringLiteral("，驱动器映射用默认值。"));
+    // The letter in either case; the value is one path whatever it holds.
     const QString key = QStringLiteral("drives/%1").arg(drive.toUpper());
-    const QString mapped = runtimeSettings()->value(key).toString();
-    return QDir::cleanPath(mapped.isEmpty() ? QStringLiteral(FORMS_SAMPLES_DIR) : mapped);
+    std::optional<QString> mapped = settings.value(key);
+    if (!mapped)
+        mapped = settings.value(QStringLiteral("drives/%1").arg(drive.toLower()));
+    if (!mapped || mapped->isEmpty())
+        return defaultRoot(drive);
+    // A relative folder would depend on where the program was started from.
+    if (QDir::isRelativePath(*mapped))
+        throw RuntimeError(76, QStringLiteral("路径未找到: 设置 %1 的文件夹“%2”不是绝对路径（设置文件“%3”）")
+                                   .arg(key, *mapped, QDir::toNativeSeparators(settings.path())));
+    return QDir::cleanPath(*mapped);
 }
 
 QString DriveMap::resolve(const QString &fixedPath)
@@ -44,7 +85,7 @@ QString DriveMap::resolve(const QString &fixedPath)
             else
                 existing = false;
         }
-        local += QLatin1Char('/') + matched;
+        local = withSeparator(local) + matched;
     }
     // A link inside the samples may not lead out of them either.
     const QString canonicalBase = QFileInfo(base).canonicalFilePath();
@@ -53,7 +94,7 @@ QString DriveMap::resolve(const QString &fixedPath)
         existingPart = QFileInfo(existingPart).path();
     const QString canonical = QFileInfo(existingPart).canonicalFilePath();
     if (!canonical.isEmpty() && !canonicalBase.isEmpty() && canonical != canonicalBase
-        && !canonical.startsWith(canonicalBase + QLatin1Char('/')))
+        && !canonical.startsWith(withSeparator(canonicalBase)))
         throw Error::pathNotFound(fixedPath);
     return local;
 }

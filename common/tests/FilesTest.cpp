@@ -3,12 +3,18 @@
 #include "files/Picture.h"
 #include "forms/RuntimeError.h"
 #include "forms/Settings.h"
+#include "testing/ScriptedModal.h"
+#include "testing/SettingsFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace forms;
 
@@ -98,10 +104,139 @@ TEST_F(MappedDrive, BitmapAndJpegPicturesLoadThroughTheDriveMap)
     }
 }
 
-TEST(DriveMapDefault, EveryDrivePointsAtTheShippedSamples)
+// The drive map as a user writes it by hand in the runtime's settings file.
+class HandWrittenDriveMap : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        QFile::remove(forms::runtimeSettingsPath());
+        QDir(forms::runtimeSettingsPath()).removeRecursively();
+    }
+
+    static void writeSettings(const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(forms::runtimeSettingsPath()).path());
+        QFile file(forms::runtimeSettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(HandWrittenDriveMap, EachWayOfWritingAFolderMapsTheDriveToIt)
 {
-    EXPECT_EQ(DriveMap::root(QLatin1Char('e')), QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR)));
-    EXPECT_EQ(DriveMap::root(QLatin1Char('C')), DriveMap::root(QLatin1Char('e')));
+    const QString folder = root.filePath(QStringLiteral("files,2024"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Coursework")));
+    QFile flag(folder + QStringLiteral("/Coursework/Flag.GIF"));
+    ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+    flag.close();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/"), root.filePath(QStringLiteral("top"))));
+    const QString fixed = QStringLiteral("e:\\coursework\\flag.gif");
+    const QString expected = folder + QStringLiteral("/Coursework/Flag.GIF");
+    // The same file again from the root of the file system, written as a fixed path.
+    const QString fromTop = QStringLiteral("e:") + QString(expected).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    struct Case {
+        const char *how;
+        QString settings;
+        QString fixed;
+    };
+    const Case cases[] = {
+        {"comma in the folder name, unquoted", QStringLiteral("[drives]\nE=%1\n").arg(folder), fixed},
+        {"quoted, as the toolkit writes it", QStringLiteral("[drives]\nE=\"%1\"\n").arg(folder), fixed},
+        {"lower-case letter", QStringLiteral("[drives]\ne=%1\n").arg(folder), fixed},
+        {"trailing slash", QStringLiteral("[drives]\nE=%1/\n").arg(folder), fixed},
+        {"the root", QStringLiteral("[drives]\nE=/\n"), fromTop},
+        {"a link to the root, with a slash", QStringLiteral("[drives]\nE=%1/\n").arg(root.filePath("top")), fromTop},
+    };
+    for (const Case &c : cases) {
+        writeSettings(c.settings.toUtf8());
+        try {
+            EXPECT_EQ(QFileInfo(DriveMap::resolveExisting(c.fixed)).canonicalFilePath(), QFileInfo(expected).canonicalFilePath())
+                << c.how;
+        } catch (const RuntimeError &error) {
+            ADD_FAILURE() << c.how << ": " << error.what();
+        }
+    }
+    // Nothing leaves the root either.
+    writeSettings("[drives]\nE=/\n");
+    EXPECT_THROW(DriveMap::resolve(QStringLiteral("e:\\..\\etc")), RuntimeError);
+}
+
+TEST_F(HandWrittenDriveMap, ARelativeFolderIsRefusedNamingTheSetting)
+{
+    writeSettings("[drives]\nE=samples\n");
+    try {
+        DriveMap::resolve(QStringLiteral("e:\\coursework\\x.gif"));
+        ADD_FAILURE() << "a relative folder was taken";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), 76);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("drives/E"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("samples"))) << error.what();
+    }
+}
+
+// A settings file that cannot be used is reported once and done without: every drive keeps its
+// default, and nothing waits on a pipe.
+TEST_F(HandWrittenDriveMap, AnUnusableSettingsFileIsReportedAndIgnored)
+{
+    const QString path = forms::runtimeSettingsPath();
+    std::optional<forms::testing::NamedPipe> pipe;
+    const std::pair<const char *, std::function<void()>> states[] = {
+        {"garbage", [] { writeSettings(QByteArray("\xff\xfe\0[drives]\nE=/", 20)); }},
+        {"folder", [&] { QDir().mkpath(path); }},
+        {"pipe", [&] { pipe.emplace(path); }},
+    };
+    for (const auto &[state, make] : states) {
+        SCOPED_TRACE(state);
+        forms::testing::ScriptedModal modal;
+        make();
+        EXPECT_EQ(DriveMap::root(QLatin1Char('E')), DriveMap::defaultRoot(QLatin1Char('E')));
+        EXPECT_EQ(DriveMap::root(QLatin1Char('C')), DriveMap::defaultRoot(QLatin1Char('C')));
+        ASSERT_EQ(modal.prompts().size(), 1u);
+        EXPECT_TRUE(modal.prompts()[0].prompt.contains(path)) << modal.prompts()[0].prompt.toStdString();
+        EXPECT_EQ(modal.prompts()[0].style, 48);
+        if (pipe) {
+            EXPECT_FALSE(pipe->blockedAReader());
+            pipe.reset();
+        }
+        TearDown();
+        DriveMap::root(QLatin1Char('E'));  // read once more as it is again: the problem is over
+    }
+}
+
+TEST(DriveMapDefault, DriveDIsTheUsersDocumentsAndEveryOtherTheShippedSamples)
+{
+    const QString samples = QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
+    EXPECT_EQ(DriveMap::root(QLatin1Char('e')), samples);
+    EXPECT_EQ(DriveMap::root(QLatin1Char('C')), samples);
+
+    // The documents folder named in the user's folder settings, while it exists.
+    QTemporaryDir documents;
+    const QString userDirs = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/user-dirs.dirs");
+    QFile file(userDirs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents.path()) + "\"\n");
+    file.close();
+    EXPECT_EQ(DriveMap::root(QLatin1Char('D')), QDir::cleanPath(documents.path()));
+    EXPECT_EQ(DriveMap::root(QLatin1Char('d')), QDir::cleanPath(documents.path()));
+    EXPECT_EQ(DriveMap::root(QLatin1Char('E')), samples);
+    documents.remove();
+    EXPECT_EQ(DriveMap::root(QLatin1Char('D')), QDir::cleanPath(QDir::homePath()));
+    QFile::remove(userDirs);
+}
+
+TEST(DriveMapDefault, AnInstalledSuiteFindsItsSamplesBesideItsPrograms)
+{
+    QTemporaryDir prefix;
+    const QString programs = prefix.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(programs));
+    const QString built = QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
+    EXPECT_EQ(DriveMap::samplesFolder(programs), built);
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
+    EXPECT_EQ(DriveMap::samplesFolder(programs), QDir::cleanPath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
+    // The test program itself runs from the build tree.
+    EXPECT_EQ(DriveMap::defaultRoot(QLatin1Char('E')), built);
 }
 
 TEST(IconFile, WrittenIconsReadBackWithEverySizeColourAndTransparency)

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace forms {
 
@@ -19,6 +22,56 @@ QWidget *dialogParent()
     return active && active->isVisible() ? active : nullptr;
 }
 
+// The buttons of both kinds of box look alike: text only, whatever icons the style would add.
+void plainButtons(QWidget *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        button->setIcon(QIcon());
+}
+
+// The start and the end of a text, with "…" for what lies between; a surrogate pair stays whole.
+QString elidedInTheMiddle(const QString &text, qsizetype keep)
+{
+    qsizetype head = keep / 2;
+    qsizetype tail = keep - head;
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
+        --tail;
+    return text.left(head) + QStringLiteral("\n…\n") + text.right(tail);
+}
+
+// A prompt too long for the screen is shown elided in the middle, so the box and its buttons stay
+// on the screen; assistive tools are still given the whole prompt.
+void showWithinTheScreen(QMessageBox &box, const QString &prompt)
+{
+    QLabel *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!label || !screen) {
+        box.setText(prompt);
+        return;
+    }
+    // Room for the window's frame and title bar too.
+    const QSize room = screen->availableGeometry().size() - QSize(40, 80);
+    auto fits = [&] {
+        const QSize size = box.sizeHint();
+        return size.width() <= room.width() && size.height() <= room.height();
+    };
+    // Laying out a very long text costs seconds: no more than a screen could hold is tried.
+    const qsizetype most = qsizetype(room.width()) * room.height() / 64;
+    if (prompt.size() <= most) {
+        box.setText(prompt);
+        if (fits())
+            return;
+    }
+    qsizetype keep = std::min(prompt.size(), most);
+    do {
+        box.setText(elidedInTheMiddle(prompt, keep));
+        keep = keep * 3 / 4;
+    } while (!fits() && keep > 0);
+    label->setAccessibleName(prompt);
+}
+
 class ToolkitDialogs final : public ModalSeam {
 public:
     int messageBox(const QString &prompt, int style, const QString &title) override
@@ -27,7 +80,6 @@ public:
         box.setWindowTitle(title);
         // Prompts quote what the user typed: shown as written, never read as markup.
         box.setTextFormat(Qt::PlainText);
-        box.setText(prompt);
         switch (style & 0x70) {
         case MsgBoxStyle::Critical: box.setIcon(QMessageBox::Critical); break;
         case MsgBoxStyle::Question: box.setIcon(QMessageBox::Question); break;
@@ -55,6 +107,8 @@ public:
         for (const Choice &choice : choices)
             buttons.emplace_back(box.addButton(choice.text, choice.role), choice.answer);
         box.setDefaultButton(static_cast<QPushButton *>(buttons.front().first));
+        plainButtons(&box);
+        showWithinTheScreen(box, prompt);
         // Closing a Yes/No box by its title bar answers No; the others answer their last button.
         box.setEscapeButton(buttons.back().first);
         box.exec();
@@ -72,6 +126,7 @@ public:
         dialog.setTextValue(defaultText);
         dialog.setOkButtonText(QStringLiteral("确定"));
         dialog.setCancelButtonText(QStringLiteral("取消"));
+        plainButtons(&dialog);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();

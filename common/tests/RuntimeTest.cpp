@@ -377,4 +377,49 @@ TEST(MessageBox, ShowsThePromptAsWritten)
     }
 }
 
+// A prompt far longer than the screen (a megabyte pasted as a name) keeps the box and its button
+// on the screen, and assistive tools still read the whole prompt.
+TEST(MessageBox, ALongPromptStaysWithinTheScreen)
+{
+    const QString name = QStringLiteral("很长的名字 ").repeated(1 << 17);
+    const QString prompts[] = {
+        QStringLiteral("没有名为'%1'的职工！").arg(name),
+        QStringLiteral("一行\n").repeated(3000),
+        QString(200000, QLatin1Char('x')),
+    };
+    for (const QString &prompt : prompts) {
+        QRect box;
+        QRect button;
+        QRect screen;
+        QString read;
+        QString shown;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *shownBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!shownBox || !shownBox->isVisible())
+                return;
+            poll.stop();
+            box = shownBox->frameGeometry();
+            QAbstractButton *ok = shownBox->buttons().constFirst();
+            button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            screen = shownBox->screen()->availableGeometry();
+            for (QLabel *label : shownBox->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty()) {
+                    read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+                    shown = label->text();
+                }
+            ok->click();
+        });
+        poll.start();
+        msgBox(prompt, MsgBoxStyle::Exclamation, QStringLiteral("提示"));
+        SCOPED_TRACE(prompt.left(20).toStdString());
+        EXPECT_TRUE(screen.contains(box)) << box.height() << " high on a screen of " << screen.height();
+        EXPECT_TRUE(screen.contains(button));
+        EXPECT_TRUE(read == prompt) << "assistive tools read " << read.size() << " of " << prompt.size() << " characters";
+        // What is shown begins and ends as the prompt does.
+        EXPECT_TRUE(shown.startsWith(prompt.left(10)) && shown.endsWith(prompt.right(10))) << shown.left(40).toStdString();
+    }
+}
+
 } // namespace

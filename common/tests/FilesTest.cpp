@@ -6,6 +6,7 @@
 #include "testing/ScriptedModal.h"
 #include "testing/SettingsFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -87,6 +88,33 @@ TEST_F(MappedDrive, PictureLoadingReportsMissingAndUnreadableFiles)
             EXPECT_EQ(error.number(), c.error) << c.fixed;
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.fixed))) << c.fixed;
         }
+    }
+}
+
+// A small JPEG file whose header claims 60,000 x 60,000 pixels is refused before decoding, saying
+// why.
+TEST_F(MappedDrive, APictureOfTooManyPixelsIsRefusedWithTheReason)
+{
+    QImage small(64, 64, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(small.save(&buffer, "JPEG"));
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");  // the frame header: precision, height, width
+    ASSERT_GT(frame, 0);
+    for (int at : {5, 7}) {
+        jpeg[frame + at] = char(60000 >> 8);
+        jpeg[frame + at + 1] = char(60000 & 0xFF);
+    }
+    write(QStringLiteral("Coursework/huge.jpg"), jpeg);
+    try {
+        loadPicture(QStringLiteral("e:\\coursework\\huge.jpg"));
+        ADD_FAILURE() << "loaded";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), 481);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("e:\\coursework\\huge.jpg"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("60000×60000"))) << error.what();
     }
 }
 

@@ -1,6 +1,9 @@
+#include "forms/RuntimeError.h"
 #include "text/Format.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -38,6 +41,20 @@ TEST(Format, ZeroPlaceholdersPadAndKeepTheirZeros)
     EXPECT_EQ(forms::format(0.5, QStringLiteral("000.0#")), QStringLiteral("000.5"));
     EXPECT_EQ(forms::format(7.125, QStringLiteral("#")), QStringLiteral("7"));
     EXPECT_EQ(forms::format(2.5, QStringLiteral("#")), QStringLiteral("3"));
+}
+
+// A value beyond the range of a double has no digits to write.
+TEST(Format, AValueBeyondTheDoubleRangeOverflows)
+{
+    for (const double beyond : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            forms::format(beyond, QStringLiteral("####.#"));
+            ADD_FAILURE() << "formatted " << beyond;
+        } catch (const forms::RuntimeError &error) {
+            EXPECT_EQ(error.number(), 6) << beyond;
+        }
+    }
 }
 
 } // namespace

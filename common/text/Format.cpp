@@ -1,5 +1,7 @@
 #include "text/Format.h"
 
+#include "forms/RuntimeError.h"
+
 #include <cmath>
 
 namespace forms {
@@ -7,7 +9,7 @@ namespace forms {
 QString format(double value, const QString &picture)
 {
     if (!std::isfinite(value))
-        return QString::number(value);
+        throw Error::overflow();
     const qsizetype point = picture.indexOf(QLatin1Char('.'));
     const QString before = point < 0 ? picture : picture.left(point);
     const QString after = point < 0 ? QString() : picture.mid(point + 1);

@@ -35,6 +35,15 @@ TEST(Format, AveragePicture)
     EXPECT_EQ(forms::format(-0x1p1023, QStringLiteral("0.00")), QLatin1Char('-') + twoTo1023 + QStringLiteral(".00"));
 }
 
+// Found by fuzzing: with more decimals than a double holds beside a large whole part, the digits
+// were those of a scaled value that had lost its last digits ("988888898888.10000384").
+TEST(Format, ALargeWholePartKeepsItsDigitsBesideManyDecimals)
+{
+    EXPECT_EQ(forms::format(988888898889, QStringLiteral(".0######")), QStringLiteral("988888898889.0"));
+    EXPECT_EQ(forms::format(-123456789.123, QStringLiteral("0.00000000")), QStringLiteral("-123456789.12300000"));
+    EXPECT_EQ(forms::format(999999999.99999999, QStringLiteral("#.0000000")), QStringLiteral("1000000000.0000000"));
+}
+
 TEST(Format, ZeroPlaceholdersPadAndKeepTheirZeros)
 {
     EXPECT_EQ(forms::format(5, QStringLiteral("0.00")), QStringLiteral("5.00"));

@@ -1,0 +1,36 @@
+#include "FuzzSetup.h"
+
+#include "forms/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace fuzz {
+
+QString setUpFolders()
+{
+    static QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("config/coursework"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+    forms::setSettingsReporter([](const QString &) {});
+    return folder.path();
+}
+
+Split splitAtLine(const char *data, std::size_t size)
+{
+    const QByteArray all(data, qsizetype(size));
+    const qsizetype end = all.indexOf('\n');
+    if (end < 0)
+        return {all, {}};
+    return {all.left(end), all.mid(end + 1)};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+} // namespace fuzz

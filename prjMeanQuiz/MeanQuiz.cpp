@@ -1,6 +1,6 @@
 #include "MeanQuiz.h"
 
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 #include "text/Format.h"
 #include "text/Random.h"
 

@@ -1,7 +1,7 @@
 #include "forms/MousePointer.h"
 
 #include "files/IconFile.h"
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "files/DriveMap.h"
 #include "files/IconFile.h"
 #include "files/Picture.h"
-#include "forms/RuntimeError.h"
-#include "forms/Settings.h"
+#include "core/RuntimeError.h"
+#include "core/Settings.h"
 #include "testing/ScriptedModal.h"
 #include "testing/SettingsFiles.h"
 

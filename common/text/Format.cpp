@@ -1,6 +1,6 @@
 #include "text/Format.h"
 
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "FuzzSetup.h"
 
-#include "forms/Settings.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // libFuzzer target: the number conversions and format pictures, against a reading of their
 // documented behaviour written apart from the runtime's own code, and against the documented cases.
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 #include "text/Conversions.h"
 #include "text/Format.h"
 

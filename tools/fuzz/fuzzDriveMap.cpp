@@ -4,8 +4,8 @@
 #include "FuzzSetup.h"
 
 #include "files/DriveMap.h"
-#include "forms/RuntimeError.h"
-#include "forms/Settings.h"
+#include "core/RuntimeError.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFile>

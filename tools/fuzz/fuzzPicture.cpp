@@ -3,7 +3,7 @@
 #include "FuzzSetup.h"
 
 #include "files/Picture.h"
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <QGuiApplication>
 

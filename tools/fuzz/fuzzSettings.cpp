@@ -2,7 +2,7 @@
 // and every text the toolkit writes as a value reads back as that same text.
 #include "FuzzSetup.h"
 
-#include "forms/Settings.h"
+#include "core/Settings.h"
 
 #include <QFile>
 #include <QSettings>

@@ -5,8 +5,8 @@
 // default settings installed with the program are made this way).
 #include "LoginPassword.h"
 
-#include "forms/RuntimeError.h"
-#include "forms/Settings.h"
+#include "core/RuntimeError.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

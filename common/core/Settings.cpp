@@ -1,6 +1,6 @@
-#include "forms/Settings.h"
+#include "core/Settings.h"
 
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <QDir>
 #include <QStandardPaths>

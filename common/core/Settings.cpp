@@ -25,31 +25,47 @@ QString quoted(const QString &path) { return QStringLiteral("“%1”").arg(QDir
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-int hexDigit(QChar c)
+// A digit of the given base, or -1.
+int digitOf(QChar c, int base)
 {
     const char16_t u = c.unicode();
+    int digit = -1;
     if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
+        digit = u - '0';
+    else if (u >= 'a' && u <= 'f')
+        digit = u - 'a' + 10;
+    else if (u >= 'A' && u <= 'F')
+        digit = u - 'A' + 10;
+    return digit < base ? digit : -1;
 }
 
-// A quoted part of a value as the toolkit writes it: "\"" and "\\" and the C escapes.
-bool unquote(const QString &raw, qsizetype &at, QString &out)
+// The text of a value as the toolkit writes it, taken as one text: quotes removed, the C escapes
+// ("\\", "\"", "\n", "\x4e2d", "\0" ...) undone, a comma kept as it stands; and the marks that the
+// toolkit puts on a text it could not write plainly ("@@", "@String(...)") taken off. Nothing
+// when a quote is left open.
+std::optional<QString> valueText(const QString &raw)
 {
-    ++at;  // the opening quote
-    while (at < raw.size()) {
+    QString out;
+    bool quoted = false;
+    for (qsizetype at = 0; at < raw.size();) {
         const QChar c = raw.at(at++);
-        if (c == QLatin1Char('"'))
-            return true;
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            continue;
+        }
         if (c != QLatin1Char('\\') || at == raw.size()) {
             out += c;
             continue;
         }
         const QChar e = raw.at(at++);
+        const int base = e == QLatin1Char('x') ? 16 : digitOf(e, 8) >= 0 ? 8 : 0;
+        if (base != 0) {
+            char16_t code = base == 8 ? char16_t(digitOf(e, 8)) : 0;
+            for (int digit; at < raw.size() && (digit = digitOf(raw.at(at), base)) >= 0; ++at)
+                code = char16_t(code * base + digit);
+            out += QChar(code);
+            continue;
+        }
         switch (e.unicode()) {
         case 'a': out += QChar(7); break;
         case 'b': out += QChar(8); break;
@@ -58,32 +74,16 @@ bool unquote(const QString &raw, qsizetype &at, QString &out)
         case 'r': out += QChar(13); break;
         case 't': out += QChar(9); break;
         case 'v': out += QChar(11); break;
-        case 'x': {
-            char16_t code = 0;
-            int digits = 0;
-            for (int digit; at < raw.size() && digits < 4 && (digit = hexDigit(raw.at(at))) >= 0; ++at, ++digits)
-                code = char16_t(code * 16 + digit);
-            out += QChar(code);
-            break;
-        }
         default: out += e; break;
         }
     }
-    return false;
-}
-
-// The text of a value: quoted parts unescaped, the rest as it stands.
-std::optional<QString> valueText(const QString &raw)
-{
-    QString out;
-    for (qsizetype at = 0; at < raw.size();) {
-        if (raw.at(at) == QLatin1Char('"')) {
-            if (!unquote(raw, at, out))
-                return std::nullopt;
-        } else {
-            out += raw.at(at++);
-        }
-    }
+    if (quoted)
+        return std::nullopt;
+    if (out.startsWith(QLatin1String("@@")))
+        return out.mid(1);
+    for (const QLatin1String mark : {QLatin1String("@String("), QLatin1String("@ByteArray(")})
+        if (out.startsWith(mark) && out.endsWith(QLatin1Char(')')))
+            return out.mid(mark.size(), out.size() - mark.size() - 1);
     return out;
 }
 

@@ -50,9 +50,10 @@ QString DriveMap::root(QChar drive)
         mapped = settings.value(QStringLiteral("drives/%1").arg(drive.toLower()));
     if (!mapped || mapped->isEmpty())
         return defaultRoot(drive);
-    // A relative folder would depend on where the program was started from.
-    if (QDir::isRelativePath(*mapped))
-        throw RuntimeError(76, QStringLiteral("路径未找到: 设置 %1 的文件夹“%2”不是绝对路径（设置文件“%3”）")
+    // A relative folder would depend on where the program was started from, and one that begins
+    // with ":" would name the toolkit's embedded resources.
+    if (!mapped->startsWith(QLatin1Char('/')) || mapped->contains(QChar(0)))
+        throw RuntimeError(76, QStringLiteral("路径未找到: 设置 %1 的文件夹“%2”须为绝对路径（设置文件“%3”）")
                                    .arg(key, *mapped, QDir::toNativeSeparators(settings.path())));
     return QDir::cleanPath(*mapped);
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -191,16 +192,41 @@ TEST_F(HandWrittenDriveMap, EachWayOfWritingAFolderMapsTheDriveToIt)
     EXPECT_THROW(DriveMap::resolve(QStringLiteral("e:\\..\\etc")), RuntimeError);
 }
 
-TEST_F(HandWrittenDriveMap, ARelativeFolderIsRefusedNamingTheSetting)
+// A folder that is not absolute would depend on where the program was started from; one that
+// begins with ":" (found by fuzzing) named the toolkit's embedded resources.
+TEST_F(HandWrittenDriveMap, AFolderThatIsNotAbsoluteIsRefusedNamingTheSetting)
 {
-    writeSettings("[drives]\nE=samples\n");
-    try {
-        DriveMap::resolve(QStringLiteral("e:\\coursework\\x.gif"));
-        ADD_FAILURE() << "a relative folder was taken";
-    } catch (const RuntimeError &error) {
-        EXPECT_EQ(error.number(), 76);
-        EXPECT_TRUE(error.message().contains(QStringLiteral("drives/E"))) << error.what();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("samples"))) << error.what();
+    for (const char *folder : {"samples", "~/files", "./x", ":/prjLoginQuiz", ":e:\\z/e\\tmp/"}) {
+        writeSettings(QByteArray("[drives]\nE=") + folder + "\n");
+        try {
+            DriveMap::resolve(QStringLiteral("e:\\tmp"));
+            ADD_FAILURE() << "took " << folder;
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), 76);
+            EXPECT_TRUE(error.message().contains(QStringLiteral("drives/E"))) << error.what();
+            EXPECT_TRUE(error.message().contains(forms::runtimeSettingsPath())) << error.what();
+        }
+    }
+}
+
+// Every text the toolkit writes as a value reads back as that text (a leading "@" and a NUL,
+// found by fuzzing, are written with marks of the toolkit's own).
+TEST(SettingsFile, ReadsBackWhatTheToolkitWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("written.conf"));
+    const QString values[] = {
+        QStringLiteral("/home/me/files,2024"), QStringLiteral(" blanks around "), QStringLiteral("a\"b\\c;d=e"),
+        QStringLiteral("@home"), QStringLiteral("@String(x)"), QString::fromUtf16(u"nul\0inside"),
+        QStringLiteral("中文 路径"), QStringLiteral("tab\tand\x01 1f"), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$a$b"),
+    };
+    for (const QString &value : values) {
+        QFile::remove(path);
+        QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("drives/E"), value);
+        const SettingsFile read = SettingsFile::read(path);
+        ASSERT_EQ(read.state(), SettingsFile::State::Read) << read.problem().toStdString();
+        EXPECT_EQ(read.value(QStringLiteral("drives/E")).value_or(QStringLiteral("(none)")).toStdU16String(),
+                  value.toStdU16String());
     }
 }
 

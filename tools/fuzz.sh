@@ -36,7 +36,9 @@ for target in $targets; do
         status=1
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1 s/p' "$log" | tail -n 1)
     found=$(find "$findings" -type f | wc -l)
-    echo "$target: ${runs:-?} executions in ${seconds} s, $found findings (log: build-fuzz/$target.log)"
+    echo "$target: ${runs:-?} executions in ${took:-less than $seconds s (stopped at a finding)}, $found findings" \
+         "(log: build-fuzz/$target.log)"
 done
 exit $status

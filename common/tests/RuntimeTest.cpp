@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace forms;
 using forms::testing::Prompt;
 using forms::testing::ScriptedModal;
@@ -353,25 +355,40 @@ TEST(MessageBox, ShowsChineseButtonsAndReturnsTheAnswerClicked)
     }
 }
 
+// Once the real message box is up, lets the user act on it.
+void whenMessageBoxShows(std::function<void(QMessageBox *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(box);
+    });
+    poll->start();
+}
+
+// What a reader of the screen is told the box says: the prompt's label as assistive tools see it.
+QString whatAssistiveToolsRead(QMessageBox *box)
+{
+    for (QLabel *label : box->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty())
+            return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+    return {};
+}
+
 // A prompt that quotes what the user typed shows it as typed, even where it reads like markup.
 TEST(MessageBox, ShowsThePromptAsWritten)
 {
     for (const QString &prompt : {QStringLiteral("没有名为'<b>王五</b>'的职工！"), QStringLiteral("没有名为'&lt;王五'的职工！")}) {
         QString read;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            poll.stop();
-            // What a reader of the screen is told the box says: the text as the label renders it.
-            for (QLabel *label : box->findChildren<QLabel *>())
-                if (label->isVisible() && !label->text().isEmpty())
-                    read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        whenMessageBoxShows([&](QMessageBox *box) {
+            read = whatAssistiveToolsRead(box);
             box->buttons().constFirst()->click();
         });
-        poll.start();
         msgBox(prompt, MsgBoxStyle::Exclamation, QStringLiteral("提示"));
         EXPECT_EQ(read.toStdString(), prompt.toStdString());
     }
@@ -393,25 +410,15 @@ TEST(MessageBox, ALongPromptStaysWithinTheScreen)
         QRect screen;
         QString read;
         QString shown;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *shownBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!shownBox || !shownBox->isVisible())
-                return;
-            poll.stop();
+        whenMessageBoxShows([&](QMessageBox *shownBox) {
             box = shownBox->frameGeometry();
             QAbstractButton *ok = shownBox->buttons().constFirst();
             button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
             screen = shownBox->screen()->availableGeometry();
-            for (QLabel *label : shownBox->findChildren<QLabel *>())
-                if (label->isVisible() && !label->text().isEmpty()) {
-                    read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
-                    shown = label->text();
-                }
+            read = whatAssistiveToolsRead(shownBox);
+            shown = shownBox->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
             ok->click();
         });
-        poll.start();
         msgBox(prompt, MsgBoxStyle::Exclamation, QStringLiteral("提示"));
         SCOPED_TRACE(prompt.left(20).toStdString());
         EXPECT_TRUE(screen.contains(box)) << box.height() << " high on a screen of " << screen.height();

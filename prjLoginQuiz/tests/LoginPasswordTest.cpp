@@ -183,21 +183,35 @@ TEST(LoginPassword, ToolRefusesAPipeForASettingsFile)
     }
 }
 
+bool echoing(int terminal)
+{
+    termios modes{};
+    return tcgetattr(terminal, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+}
+
+// Starts the password tool at a terminal of its own; returns it once its prompt is up, which is
+// when the echo is off.
+pid_t startToolAtATerminal(int &terminal)
+{
+    const pid_t tool = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (tool == 0) {
+        execl(SET_LOGIN_PASSWORD_TOOL, "setLoginPassword", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    const QDeadlineTimer deadline(20000);
+    while (tool > 0 && echoing(terminal) && !deadline.hasExpired())
+        QThread::msleep(10);
+    return tool;
+}
+
 // A terminal drops what goes beyond 4095 bytes of one line: what is left was never the password
 // the user typed.
 TEST(LoginPassword, ToolRefusesALineTheTerminalCut)
 {
     int terminal = -1;
-    const pid_t tool = forkpty(&terminal, nullptr, nullptr, nullptr);
+    const pid_t tool = startToolAtATerminal(terminal);
     ASSERT_GE(tool, 0);
-    if (tool == 0) {
-        execl(SET_LOGIN_PASSWORD_TOOL, "setLoginPassword", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    termios modes{};
-    const QDeadlineTimer deadline(20000);
-    while (tcgetattr(terminal, &modes) == 0 && (modes.c_lflag & ECHO) && !deadline.hasExpired())
-        QThread::msleep(10);
+    ASSERT_FALSE(echoing(terminal)) << "the tool never turned the echo off";
     const QByteArray line = QByteArray(5000, 'x') + '\n';
     ASSERT_EQ(write(terminal, line.constData(), std::size_t(line.size())), line.size());
     // What it says until it ends; a tool still waiting for more is stopped.
@@ -233,28 +247,16 @@ TEST(LoginPassword, ToolRefusesALineTheTerminalCut)
 TEST(LoginPassword, ToolInterruptedAtItsPromptGivesTheTerminalItsEchoBack)
 {
     int terminal = -1;
-    const pid_t tool = forkpty(&terminal, nullptr, nullptr, nullptr);
+    const pid_t tool = startToolAtATerminal(terminal);
     ASSERT_GE(tool, 0);
-    if (tool == 0) {
-        execl(SET_LOGIN_PASSWORD_TOOL, "setLoginPassword", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    auto echoing = [terminal] {
-        termios modes{};
-        return tcgetattr(terminal, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
-    };
-    // The prompt is up once the echo is off.
-    const QDeadlineTimer deadline(20000);
-    while (echoing() && !deadline.hasExpired())
-        QThread::msleep(10);
-    ASSERT_FALSE(echoing()) << "the tool never turned the echo off";
+    ASSERT_FALSE(echoing(terminal)) << "the tool never turned the echo off";
 
     const char interrupt = '\x03';
     ASSERT_EQ(write(terminal, &interrupt, 1), 1);
     int status = 0;
     ASSERT_EQ(waitpid(tool, &status, 0), tool);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-    EXPECT_TRUE(echoing());
+    EXPECT_TRUE(echoing(terminal));
     close(terminal);
 }
 

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace fuzz {
 
 QString setUpFolders()
@@ -24,6 +27,14 @@ Split splitAtLine(const char *data, std::size_t size)
     if (end < 0)
         return {all, {}};
     return {all.left(end), all.mid(end + 1)};
+}
+
+void check(bool holds, const char *what, const QString &detail)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "disagreement: %s: %s\n", what, qPrintable(detail));
+    std::abort();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -18,6 +18,9 @@ struct Split {
 };
 Split splitAtLine(const char *data, std::size_t size);
 
+// Stops the run, as a finding, where the code disagrees with what it should do.
+void check(bool holds, const char *what, const QString &detail);
+
 // Writes bytes into a file, whole.
 void writeFile(const QString &path, const QByteArray &bytes);
 

@@ -1,5 +1,7 @@
 // libFuzzer target: the number conversions and format pictures, against a reading of their
 // documented behaviour written apart from the runtime's own code, and against the documented cases.
+#include "FuzzSetup.h"
+
 #include "core/RuntimeError.h"
 #include "text/Conversions.h"
 #include "text/Format.h"
@@ -17,13 +19,7 @@
 
 namespace {
 
-void check(bool holds, const char *what, const QString &text)
-{
-    if (holds)
-        return;
-    std::fprintf(stderr, "disagreement: %s for \"%s\"\n", what, qPrintable(text));
-    std::abort();
-}
+using fuzz::check;
 
 bool isBlank(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

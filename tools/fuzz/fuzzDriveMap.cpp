@@ -11,20 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 QString gMapped;
-
-void check(bool holds, const char *what, const QString &detail)
-{
-    if (holds)
-        return;
-    std::fprintf(stderr, "disagreement: %s: %s\n", what, qPrintable(detail));
-    std::abort();
-}
 
 } // namespace
 
@@ -55,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         local = forms::DriveMap::resolve(fixed);
     } catch (const forms::RuntimeError &error) {
-        check(error.number() == 76, "only path not found", QString::fromUtf8(error.what()));
+        fuzz::check(error.number() == 76, "only path not found", QString::fromUtf8(error.what()));
         return 0;
     }
     QChar drive = QLatin1Char('C');
@@ -69,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         existing = QFileInfo(existing).path();
     const QString canonical = QFileInfo(existing).canonicalFilePath();
     const QString within = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-    check(canonical.isEmpty() || canonical == root || canonical.startsWith(within), "resolved outside the map",
+    fuzz::check(canonical.isEmpty() || canonical == root || canonical.startsWith(within), "resolved outside the map",
           fixed + QStringLiteral(" -> ") + local);
     return 0;
 }

@@ -7,20 +7,10 @@
 #include <QFile>
 #include <QSettings>
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 QString gFile;
-
-void check(bool holds, const char *what, const QString &detail)
-{
-    if (holds)
-        return;
-    std::fprintf(stderr, "disagreement: %s: %s\n", what, qPrintable(detail));
-    std::abort();
-}
 
 } // namespace
 
@@ -34,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const forms::SettingsFile read = forms::SettingsFile::parse(QStringLiteral("fuzz.conf"), bytes);
-    check(read.state() != forms::SettingsFile::State::Missing, "bytes are never a missing file", QString());
-    check((read.state() == forms::SettingsFile::State::Refused) == !read.problem().isEmpty(), "a refusal has a reason",
+    fuzz::check(read.state() != forms::SettingsFile::State::Missing, "bytes are never a missing file", QString());
+    fuzz::check((read.state() == forms::SettingsFile::State::Refused) == !read.problem().isEmpty(), "a refusal has a reason",
           read.problem());
 
     // The same input as a value, through the toolkit's writer and back through the reader.
@@ -51,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const QByteArray written = file.readAll();
     const forms::SettingsFile back = forms::SettingsFile::parse(gFile, written);
-    check(back.state() == forms::SettingsFile::State::Read, "what the toolkit writes is read", back.problem());
-    check(back.value(QStringLiteral("drives/E")) == value, "a value reads back as written", QString::fromUtf8(written));
-    check(back.value(QStringLiteral("LoginPassword")) == value, "a value reads back as written", QString::fromUtf8(written));
+    fuzz::check(back.state() == forms::SettingsFile::State::Read, "what the toolkit writes is read", back.problem());
+    fuzz::check(back.value(QStringLiteral("drives/E")) == value, "a value reads back as written", QString::fromUtf8(written));
+    fuzz::check(back.value(QStringLiteral("LoginPassword")) == value, "a value reads back as written", QString::fromUtf8(written));
     return 0;
 }

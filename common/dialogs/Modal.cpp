@@ -51,11 +51,13 @@ void showWithinTheScreen(QMessageBox &box, const QString &prompt)
         box.setText(prompt);
         return;
     }
-    // Room for the window's frame and title bar too.
-    const QSize room = screen->availableGeometry().size() - QSize(40, 80);
+    // Room for the window's frame, title bar and buttons too. The box wraps a long prompt at about
+    // half the screen's width (its own rule) when it is shown; measured here a little narrower.
+    const QSize room = screen->availableGeometry().size() - QSize(40, 160);
+    const int wrapWidth = std::min(room.width() / 2, 500) - 120;
     auto fits = [&] {
-        const QSize size = box.sizeHint();
-        return size.width() <= room.width() && size.height() <= room.height();
+        label->setWordWrap(true);
+        return label->heightForWidth(wrapWidth) <= room.height();
     };
     // Laying out a very long text costs seconds: no more than a screen could hold is tried.
     const qsizetype most = qsizetype(room.width()) * room.height() / 64;

@@ -41,6 +41,25 @@ QString elidedInTheMiddle(const QString &text, qsizetype keep)
     return text.left(head) + QStringLiteral("\n…\n") + text.right(tail);
 }
 
+// The text with a place to break a line (a zero-width space) in every run of more than `run`
+// characters without one, so that a long unbroken name cannot make the box wider than the screen.
+QString breakable(const QString &text, int run)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / run);
+    int unbroken = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        unbroken = c.isSpace() ? 0 : unbroken + 1;
+        if (unbroken > run && !c.isLowSurrogate()) {
+            out += QChar(0x200B);
+            unbroken = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 // A prompt too long for the screen is shown elided in the middle, so the box and its buttons stay
 // on the screen; assistive tools are still given the whole prompt.
 void showWithinTheScreen(QMessageBox &box, const QString &prompt)
@@ -55,23 +74,20 @@ void showWithinTheScreen(QMessageBox &box, const QString &prompt)
     // half the screen's width (its own rule) when it is shown; measured here a little narrower.
     const QSize room = screen->availableGeometry().size() - QSize(40, 160);
     const int wrapWidth = std::min(room.width() / 2, 500) - 120;
-    auto fits = [&] {
-        label->setWordWrap(true);
-        return label->heightForWidth(wrapWidth) <= room.height();
+    const QFontMetrics metrics = label->fontMetrics();
+    const int run = std::max(8, wrapWidth / std::max(1, metrics.horizontalAdvance(QLatin1Char('W'))));
+    auto fits = [&](const QString &shown) {
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, wrapWidth, room.height() * 4), Qt::TextWordWrap, shown);
+        return wrapped.height() <= room.height();
     };
     // Laying out a very long text costs seconds: no more than a screen could hold is tried.
     const qsizetype most = qsizetype(room.width()) * room.height() / 64;
-    if (prompt.size() <= most) {
-        box.setText(prompt);
-        if (fits())
-            return;
-    }
-    qsizetype keep = std::min(prompt.size(), most);
-    do {
-        box.setText(elidedInTheMiddle(prompt, keep));
-        keep = keep * 3 / 4;
-    } while (!fits() && keep > 0);
-    label->setAccessibleName(prompt);
+    QString shown = prompt.size() <= most ? breakable(prompt, run) : QString();
+    for (qsizetype keep = std::min(prompt.size(), most); shown.isEmpty() || (!fits(shown) && keep > 0); keep = keep * 3 / 4)
+        shown = breakable(elidedInTheMiddle(prompt, keep), run);
+    box.setText(shown);
+    if (shown != prompt)
+        label->setAccessibleName(prompt);
 }
 
 class ToolkitDialogs final : public ModalSeam {

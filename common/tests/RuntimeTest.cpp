@@ -403,6 +403,7 @@ TEST(MessageBox, ALongPromptStaysWithinTheScreen)
         QStringLiteral("没有名为'%1'的职工！").arg(name),
         QStringLiteral("一行\n").repeated(3000),
         QString(200000, QLatin1Char('x')),
+        QStringLiteral("没有名为'%1'的职工！").arg(QString(300, QLatin1Char('y'))),  // short, but one unbroken word
     };
     for (const QString &prompt : prompts) {
         QRect box;
@@ -416,12 +417,13 @@ TEST(MessageBox, ALongPromptStaysWithinTheScreen)
             button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
             screen = shownBox->screen()->availableGeometry();
             read = whatAssistiveToolsRead(shownBox);
-            shown = shownBox->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text();
+            shown = shownBox->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text().remove(QChar(0x200B));
             ok->click();
         });
         msgBox(prompt, MsgBoxStyle::Exclamation, QStringLiteral("提示"));
         SCOPED_TRACE(prompt.left(20).toStdString());
-        EXPECT_TRUE(screen.contains(box)) << box.height() << " high on a screen of " << screen.height();
+        EXPECT_TRUE(screen.contains(box)) << box.width() << " x " << box.height() << " at " << box.x() << ", " << box.y()
+                                          << " on a screen of " << screen.width() << " x " << screen.height();
         EXPECT_TRUE(screen.contains(button));
         EXPECT_TRUE(read == prompt) << "assistive tools read " << read.size() << " of " << prompt.size() << " characters";
         // What is shown begins and ends as the prompt does.

@@ -237,7 +237,10 @@ TEST_F(HandWrittenDriveMap, AnUnusableSettingsFileIsReportedAndIgnored)
     const QString path = forms::runtimeSettingsPath();
     std::optional<forms::testing::NamedPipe> pipe;
     const std::pair<const char *, std::function<void()>> states[] = {
-        {"garbage", [] { writeSettings(QByteArray("\xff\xfe\0[drives]\nE=/", 20)); }},
+        {"garbage", [] {
+             static const char bytes[] = "\xff\xfe\0[drives]\nE=/";
+             writeSettings(QByteArray(bytes, sizeof bytes - 1));
+         }},
         {"folder", [&] { QDir().mkpath(path); }},
         {"pipe", [&] { pipe.emplace(path); }},
     };

@@ -235,7 +235,10 @@ TEST(PasswordSettingsFile, WhatTheQuizAcceptsInEachStateOfTheFile)
         {"missing", [&] { QFile::remove(path); }, Delivered},
         {"no entry", [&] { writeFile("[drives]\nE=/srv/files\n"); }, Delivered},
         {"unreadable", [&] { QFile::setPermissions(path, {}); }, Nothing, true},
-        {"garbage", [&] { writeFile(QByteArray("\x89PNG\r\n\x1a\n\0\0\xff\xfe garbage", 20)); }, Nothing},
+        {"garbage", [&] {
+             static const char bytes[] = "\x89PNG\r\n\x1a\n\0\0\xff\xfe garbage";
+             writeFile(QByteArray(bytes, sizeof bytes - 1));
+         }, Nothing},
         {"text that is no settings", [&] { writeFile("this is not a settings file\n"); }, Nothing},
         {"entry that is no digest", [&] { writeFile("[General]\nLoginPassword=7395\n"); }, Nothing},
         {"folder", [&] { QFile::remove(path); QDir().mkpath(path); }, Nothing},

@@ -13,4 +13,10 @@ namespace forms {
 // beyond the range of a double (infinite, or not a number) has no digits: "overflow" (6).
 QString format(double value, const QString &picture);
 
+// A text through a picture of character placeholders ("@@@@", "!@@@@"): each "@" stands for one
+// 16-bit character, or a space where the text has run out. The placeholders fill from the right,
+// so the text is right-aligned; a leading "!" fills them from the left. A text longer than the
+// picture is shown in full.
+QString formatText(const QString &text, const QString &picture);
+
 } // namespace forms

@@ -115,31 +115,29 @@ TEST(LoginPassword, ToolSetsTheLineItReadsAsThePassword)
     forms::programSettings(QStringLiteral("prjLoginQuiz"))->remove(loginPassword::kSettingName);
 }
 
-// What the tool refuses to store: a password the login quiz's box could never take back.
-TEST(LoginPassword, ToolRefusesWhatThePasswordBoxCannotHold)
+// What the tool refuses to store: a password that could never be typed back into the box.
+TEST(LoginPassword, ToolRefusesWhatCannotBeTypedBack)
 {
     struct Case {
         const char *what;
         QByteArray line;
-        const char *said;
     };
     const Case cases[] = {
-        {"longer than the box", QByteArray(40000, 'a') + '\n', "32767"},
-        {"one character too many", QByteArray(32768, 'b') + '\n', "32767"},
-        {"not UTF-8", "pass\xff\xfeword\n", "UTF-8"},
-        {"a sequence cut short", "x\xf0\x9f\x98y\n", "UTF-8"},
+        {"not UTF-8", "pass\xff\xfeword\n"},
+        {"a sequence cut short", "x\xf0\x9f\x98y\n"},
+        {"a lone continuation byte", "\x80abc\n"},
     };
     ASSERT_EQ(runTool("mine\n"), 0);
     const QByteArray before = loginPassword::currentDigest();
     for (const Case &c : cases) {
         QString said;
         EXPECT_EQ(runTool(c.line, {}, &said), 1) << c.what;
-        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << c.what << ": " << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("UTF-8"))) << c.what << ": " << said.toStdString();
         EXPECT_EQ(loginPassword::currentDigest(), before) << c.what;
     }
-    // As long as the box holds, it is taken.
-    ASSERT_EQ(runTool(QByteArray(32767, 'c') + '\n'), 0);
-    EXPECT_TRUE(loginPassword::isLoginPassword(QString(32767, QLatin1Char('c'))));
+    // The box holds a password of any length, so the tool takes one.
+    ASSERT_EQ(runTool(QByteArray(40000, 'c') + '\n'), 0);
+    EXPECT_TRUE(loginPassword::isLoginPassword(QString(40000, QLatin1Char('c'))));
     forms::programSettings(QStringLiteral("prjLoginQuiz"))->remove(loginPassword::kSettingName);
 }
 

@@ -8,6 +8,7 @@
 #include "testing/SettingsFiles.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -209,6 +210,20 @@ TEST_F(PasswordForm, ANewPasswordReplacesTheDeliveredOne)
     enter(QStringLiteral("abc 9"));
     EXPECT_TRUE(quizLoaded());
     forms::programSettings(QStringLiteral("prjLoginQuiz"))->remove(loginPassword::kSettingName);
+}
+
+// A password longer than the toolkit's usual limit of a line box, pasted into the box, opens the
+// quiz: what the password tool stores can be typed back.
+TEST_F(PasswordForm, ALongPasswordPastedIntoTheBoxOpensTheQuiz)
+{
+    const QString longPassword = QString(20000, QLatin1Char('p')) + QString(20000, QChar(u'密'));
+    loginPassword::setLoginPassword(longPassword);
+    QApplication::clipboard()->setText(longPassword);
+    click(form->txtPassword);
+    pressKey(form->txtPassword, Qt::Key_V, Qt::ControlModifier);
+    click(form->cmdEnter);
+    EXPECT_TRUE(quizLoaded());
+    EXPECT_TRUE(modal.prompts().empty());
 }
 
 // The user has set a password of their own; then something happens to their settings file. Only

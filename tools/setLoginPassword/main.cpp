@@ -62,8 +62,6 @@ bool readPassword(const char *prompt, std::string &line)
     return read;
 }
 
-// The password box of the login quiz holds at most this many characters (UTF-16 units).
-constexpr qsizetype kPasswordBoxLength = 32767;
 // A terminal hands over at most this many bytes of one line and drops the rest unseen.
 constexpr std::size_t kTerminalLineBytes = 4095;
 
@@ -76,8 +74,6 @@ std::optional<std::string> refusal(const std::string &line, bool terminal, QStri
     text = utf8.decode(QByteArrayView(line.data(), qsizetype(line.size())));
     if (utf8.hasError())
         return "密码不是有效的 UTF-8 文本。密码未改变。";
-    if (text.size() > kPasswordBoxLength)
-        return "密码太长：密码框最多能输入 32767 个字符。密码未改变。";
     if (text.isEmpty())
         return "密码不能为空，密码未改变。";
     return std::nullopt;

@@ -296,6 +296,23 @@ TEST(DriveMapDefault, AnInstalledSuiteFindsItsSamplesBesideItsPrograms)
     EXPECT_EQ(DriveMap::defaultRoot(QLatin1Char('E')), built);
 }
 
+// Drive D is where the score entry form saves: a user's file never lands in the samples.
+TEST(DriveMapDefault, DriveDIsTheUsersDocumentsFolderOrTheHomeFolder)
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString withoutDocuments = DriveMap::root(QLatin1Char('d'));
+    QDir(home.path()).mkdir(QStringLiteral("Documents"));
+    const QString withDocuments = DriveMap::root(QLatin1Char('D'));
+    const QString saved = DriveMap::resolve(QStringLiteral("d:\\scores.dat"));
+    qputenv("HOME", savedHome);
+
+    EXPECT_EQ(withoutDocuments, QDir::cleanPath(home.path()));
+    EXPECT_EQ(withDocuments, QDir::cleanPath(home.filePath(QStringLiteral("Documents"))));
+    EXPECT_EQ(saved, withDocuments + QStringLiteral("/scores.dat"));
+}
+
 TEST(IconFile, WrittenIconsReadBackWithEverySizeColourAndTransparency)
 {
     IconImage big{32, std::vector<std::uint8_t>(32 * 32, IconImage::kTransparent)};

@@ -19,6 +19,9 @@ QByteArray drawHeadQuestionIcon();
 QByteArray drawHeadCrossIcon();
 QByteArray drawChinaFlag();
 QByteArray drawUsaFlag();
+QByteArray drawToolboxBitmap();
+QByteArray drawPandaSitting();
+QByteArray drawPandaWaving();
 
 inline std::vector<PictureDrawing> allPictures()
 {
@@ -30,5 +33,8 @@ inline std::vector<PictureDrawing> allPictures()
         {QStringLiteral("prjWelcome/res/headCross.ico"), drawHeadCrossIcon},
         {QStringLiteral("samples/coursework/第3章/可执行文件/中国.gif"), drawChinaFlag},
         {QStringLiteral("samples/coursework/第3章/可执行文件/美国.gif"), drawUsaFlag},
+        {QStringLiteral("FlipPicture/res/toolbox.bmp"), drawToolboxBitmap},
+        {QStringLiteral("samples/coursework/第8章/例子/panda1.bmp"), drawPandaSitting},
+        {QStringLiteral("samples/coursework/第8章/例子/panda2.bmp"), drawPandaWaving},
     };
 }

@@ -95,9 +95,16 @@ def configuration_unwritable(scratch):
     blocker = os.path.join(scratch, 'a-file')
     open(blocker, 'w').close()
     config = os.path.join(blocker, 'config')  # a folder below a file: no one can make it
+    settings = os.path.join(config, 'coursework', 'prjLoginQuiz.conf')
     with Program(program('prjLoginQuiz'), environment={'XDG_CONFIG_HOME': config}) as quiz:
+        # The password cannot be checked against settings that cannot be read: the quiz stays
+        # shut, and the password window says which file to mend.
         log_in(quiz, '7395')
-        quiz.window('计算')
+        said = quiz.answer(settings, '确定')
+        check('\n' not in said.strip(), f'the login says more than one line: {said}')
+        check(quiz.process.poll() is None, 'the login quiz ended')
+        check(all(window.name != '计算' for window in quiz.windows()), 'the quiz opened with settings it cannot read')
+        print(f'configuration unreadable: "{said}"')
     tool = os.path.join(BUILD, 'tools', 'setLoginPassword')
     ended = run([tool], 'setLoginPassword', input='abc\n', env={**os.environ, 'XDG_CONFIG_HOME': config})
     check(ended.returncode == 1, f'setLoginPassword into an unwritable folder ended with {ended.returncode}')

@@ -129,10 +129,15 @@ int main(int argc, char **argv)
             loginPassword::setLoginPassword(text);
         }
     } catch (const forms::RuntimeError &error) {
-        // Say where it could not write: a configuration folder that cannot be made or written.
+        // Say where it could not write (a configuration folder that cannot be made or written),
+        // unless the error says so already.
         const QString settings = toDefaults ? QString::fromLocal8Bit(argv[2])
-                                            : forms::programSettings(QStringLiteral("prjLoginQuiz"))->fileName();
-        std::fprintf(stderr, "密码未改变：无法写入 %s（%s）\n", qPrintable(settings), error.what());
+                                            : forms::programSettingsPath(QStringLiteral("prjLoginQuiz"));
+        const QString message = QString::fromUtf8(error.what());
+        if (message.contains(settings))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        else
+            std::fprintf(stderr, "密码未改变：无法写入 %s（%s）\n", qPrintable(settings), qPrintable(message));
         return 1;
     }
     std::fprintf(stderr, "密码已设置。\n");

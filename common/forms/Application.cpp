@@ -3,13 +3,16 @@
 #include "core/RuntimeError.h"
 #include "core/Settings.h"
 #include "dialogs/Modal.h"
+#include "forms/Display.h"
 #include "forms/Fonts.h"
 #include "forms/Form.h"
+#include "forms/SingleInstance.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
+#include <cstdio>
 
 namespace forms {
 
@@ -66,6 +69,8 @@ Application::Application(int &argc, char **argv, const QString &title)
         return;
     }
     Program::setTitle(title);
+    // The toolkit would end the process with its own message, and a core dump.
+    requireDisplay(argc, argv, title);
     mToolkit = std::make_unique<QApplication>(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setApplicationName(title);
@@ -99,7 +104,24 @@ Application::~Application()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Program::setEndHook({});
     Program::setUntrappedHook({});
+    mOneCopy.reset();
     mToolkit.reset();
+}
+
+bool Application::anotherCopyRuns()
+{
+    // A control library's runtime lives in its host, which decides about its own copies; with no
+    // screen (the tests' offscreen platform) there is no window to bring forward.
+    if (!mToolkit || needsNoDisplay(QGuiApplication::platformName().toUtf8()))
+        return false;
+    mOneCopy = std::make_unique<SingleInstance>(Program::title());
+    if (mOneCopy->isFirst()) {
+        QObject::connect(mOneCopy.get(), &SingleInstance::raiseRequested, mOneCopy.get(), raiseProgramWindow);
+        return false;
+    }
+    std::printf("%s 已在运行，已把它的窗口提到前面 / %s is already running: its window is brought to the front\n",
+                qPrintable(Program::title()), qPrintable(Program::title()));
+    return true;
 }
 
 void Application::showStartUp(Form &form) { form.Show(); }

@@ -12,6 +12,7 @@ class QApplication;
 namespace forms {
 
 class Form;
+class SingleInstance;
 
 // The default instance of a form class: the first reference loads it (its Load handler runs).
 // Defined with the form (forms/Form.h).
@@ -22,7 +23,8 @@ F &instance();
 // ending the program. There is one per process.
 class Application {
 public:
-    // Sets up the toolkit for the programs: style, font substitutions, the default form font. A
+    // Sets up the toolkit for the programs: style, font substitutions, the default form font.
+    // Without a display to show forms on, the program ends at once, saying so in one line. A
     // host that already has a toolkit application (a control library loaded into it) keeps its
     // own: the runtime attaches to it and leaves its title and settings alone.
     Application(int &argc, char **argv, const QString &title);
@@ -38,9 +40,13 @@ public:
 
     // Loads the start-up form (its Load handler runs), shows it and runs the event loop until the
     // program ends. Returns the process's exit code.
+    // A copy of the program that already runs on this display is brought to the front instead:
+    // this start says so in one line and returns 0.
     template <class StartUpForm>
     int run()
     {
+        if (anotherCopyRuns())
+            return 0;
         showStartUp(instance<StartUpForm>());
         return exec();
     }
@@ -65,9 +71,11 @@ public:
     static void resetForTesting();
 
 private:
+    bool anotherCopyRuns();
     static void showStartUp(Form &form);
     int exec();
     std::unique_ptr<QApplication> mToolkit;
+    std::unique_ptr<SingleInstance> mOneCopy;
 };
 
 // Ends the program (the exit buttons of the programs).

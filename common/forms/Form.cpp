@@ -1,10 +1,10 @@
 #include "forms/Form.h"
 
 #include "forms/ClickRule.h"
+#include "forms/AccessibleRoles.h"
 #include "forms/CommandButton.h"
 #include "forms/Twips.h"
 
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -18,22 +18,9 @@ FormClient::FormClient(QWidget *parent) : DrawingSurface(parent)
     ClickRule::attach(this, [this] { emit Click(); }, [this] { emit DblClick(); });
 }
 
-namespace {
-
-// A form is a window to assistive tools; the toolkit would give a plain top-level widget the role
-// of a client area.
-QAccessibleInterface *formAccessible(const QString &, QObject *object)
-{
-    auto *form = qobject_cast<Form *>(object);
-    return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
-}
-
-} // namespace
-
 Form::Form(const Layout &layout) : QWidget(nullptr), mClient(new FormClient(this))
 {
-    static const bool accessibleAsWindow = (QAccessible::installFactory(formAccessible), true);
-    Q_UNUSED(accessibleAsWindow);
+    installAccessibleRoles();
     const ControlRow &row = layout.form;
     checkProperties(row.name, row, kKindName, kProperties);
     setObjectName(row.name);

@@ -6,9 +6,8 @@ namespace forms {
 
 OptionButton::OptionButton(const ControlRow &row, QWidget *parent) : QRadioButton(parent), Control(row)
 {
-    // The group is the container's (below): the toolkit's own auto-exclusive grouping would also
-    // take in the buttons of the frames on the form.
-    setAutoExclusive(false);
+    // The group is the container's (below), which takes the place of the toolkit's grouping by
+    // parent; staying auto-exclusive keeps the button a radio button to assistive tools.
     connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
         if (checked)
             emit Click();

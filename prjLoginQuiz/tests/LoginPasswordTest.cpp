@@ -241,8 +241,9 @@ TEST(LoginPassword, ToolRefusesALineTheTerminalCut)
 }
 
 // At a terminal the tool types the password without echo; a Ctrl+C at its prompt must give the
-// terminal its echo back, or the user's shell goes on blind.
-TEST(LoginPassword, ToolInterruptedAtItsPromptGivesTheTerminalItsEchoBack)
+// terminal its echo back, or the user's shell goes on blind, and end the prompt's line, or the
+// shell's prompt goes on behind it.
+TEST(LoginPassword, ToolInterruptedAtItsPromptGivesTheTerminalItsEchoAndLineBack)
 {
     int terminal = -1;
     const pid_t tool = startToolAtATerminal(terminal);
@@ -255,6 +256,12 @@ TEST(LoginPassword, ToolInterruptedAtItsPromptGivesTheTerminalItsEchoBack)
     ASSERT_EQ(waitpid(tool, &status, 0), tool);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     EXPECT_TRUE(echoing(terminal));
+    QByteArray shown;
+    char chunk[256];
+    for (ssize_t got; (got = read(terminal, chunk, sizeof chunk)) > 0;)
+        shown.append(chunk, got);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("新密码：").toUtf8())) << shown.constData();
+    EXPECT_TRUE(shown.endsWith('\n')) << shown.constData();
     close(terminal);
 }
 

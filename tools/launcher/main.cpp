@@ -1,59 +1,69 @@
-// The suite's launcher: a window with a button for every program that has been built. Each
-// button starts its program as a separate process; the launcher shares nothing else with them.
+// The suite's launcher: one row for each of the twelve deliverables, by the caption of its
+// start-up form, with a line on what it does. A button starts its program as a separate process;
+// a program that is already running raises its own window instead (its runtime sees to that). A
+// deliverable that this build lacks keeps its row, disabled, with the reason.
+#include "Suite.h"
+
+#include "forms/Display.h"
+#include "forms/SingleInstance.h"
+
 #include <QApplication>
-#include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QWidget>
-
-namespace {
-
-struct Program {
-    const char *name;
-    const char *title;
-};
-
-constexpr Program kPrograms[] = {
-    {"prjStaffTransfer", "人员调动"}, {"prjSketch", "画图"},         {"prjScoreEntry", "成绩录入"},
-    {"prjTextCount", "字符统计"},     {"prjPayQuery", "收入查询"},   {"prjLoginQuiz", "密码与计算"},
-    {"prjMeanQuiz", "平均值"},        {"prjCharFigure", "显示图形"}, {"prjCountryFacts", "国家信息"},
-    {"prjObjectNames", "显示对象名称"}, {"prjWelcome", "显示文字"},
-};
-
-} // namespace
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    const QString name = QStringLiteral("launcher");
+    forms::requireDisplay(argc, argv, name);
     QApplication app(argc, argv);
+    QApplication::setApplicationName(name);
+    // A second start shows the launcher that is open.
+    forms::SingleInstance oneCopy(name);
+    if (!oneCopy.isFirst()) {
+        std::printf("课程练习程序已经打开 / the launcher is already open\n");
+        return 0;
+    }
     QFont font(QStringLiteral("AR PL UMing CN"));
     font.setPixelSize(14);
     QApplication::setFont(font);
 
+    const QString launcherTitle = QStringLiteral("课程练习程序");
     QWidget window;
-    window.setWindowTitle(QStringLiteral("课程练习程序"));
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(new QLabel(QStringLiteral("选择要运行的程序：")));
-    int shown = 0;
-    for (const Program &program : kPrograms) {
-        const QString path = QStringLiteral(SUITE_BUILD_DIR "/%1/%1").arg(QLatin1String(program.name));
-        if (!QFileInfo(path).isExecutable())
-            continue;
-        auto *button = new QPushButton(QStringLiteral("%1（%2）").arg(QString::fromUtf8(program.title),
-                                                                  QLatin1String(program.name)));
-        button->setAccessibleName(QString::fromUtf8(program.title));
-        QObject::connect(button, &QPushButton::clicked, &window, [path, &window] {
-            if (!QProcess::startDetached(path, {}))
-                QMessageBox::warning(&window, QStringLiteral("课程练习程序"),
-                                     QStringLiteral("无法启动 %1").arg(path));
+    window.setWindowTitle(launcherTitle);
+    auto *layout = new QGridLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("选择要运行的程序：")), 0, 0, 1, 2);
+    const QString here = QCoreApplication::applicationDirPath();
+    int row = 1;
+    for (const suite::Deliverable &deliverable : suite::deliverables()) {
+        const suite::Start start = suite::startOf(deliverable, here);
+        auto *button = new QPushButton(deliverable.caption);
+        auto *line = new QLabel(start.missing.isEmpty() ? deliverable.description
+                                                        : QStringLiteral("%1（%2）").arg(deliverable.description, start.missing));
+        button->setAccessibleDescription(line->text());
+        button->setToolTip(deliverable.name);
+        line->setBuddy(button);
+        if (!start.missing.isEmpty()) {
+            button->setEnabled(false);
+            line->setEnabled(false);
+        }
+        QObject::connect(button, &QPushButton::clicked, &window, [start, &window, launcherTitle] {
+            const QString failure = suite::run(start);
+            if (!failure.isEmpty())
+                QMessageBox::warning(&window, launcherTitle, failure);
         });
-        layout->addWidget(button);
-        ++shown;
+        layout->addWidget(button, row, 0);
+        layout->addWidget(line, row, 1);
+        ++row;
     }
-    if (shown == 0)
-        layout->addWidget(new QLabel(QStringLiteral("还没有构建任何程序。")));
+    QObject::connect(&oneCopy, &forms::SingleInstance::raiseRequested, &window, [&window] {
+        window.raise();
+        window.activateWindow();
+    });
     window.show();
     return QApplication::exec();
 }

@@ -28,8 +28,11 @@ volatile std::sig_atomic_t gEchoOff = 0;
 
 void restoreTerminalAndEnd(int signal)
 {
-    if (gEchoOff)
+    if (gEchoOff) {
         tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
+        // The typed line was never echoed: end the prompt's line, so the shell's prompt starts afresh.
+        [[maybe_unused]] const ssize_t ended = write(STDERR_FILENO, "\n", 1);
+    }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -126,7 +129,15 @@ int main(int argc, char **argv)
             loginPassword::setLoginPassword(text);
         }
     } catch (const forms::RuntimeError &error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        // Say where it could not write (a configuration folder that cannot be made or written),
+        // unless the error says so already.
+        const QString settings = toDefaults ? QString::fromLocal8Bit(argv[2])
+                                            : forms::programSettingsPath(QStringLiteral("prjLoginQuiz"));
+        const QString message = QString::fromUtf8(error.what());
+        if (message.contains(settings))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        else
+            std::fprintf(stderr, "密码未改变：无法写入 %s（%s）\n", qPrintable(settings), qPrintable(message));
         return 1;
     }
     std::fprintf(stderr, "密码已设置。\n");

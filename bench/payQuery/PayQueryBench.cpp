@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <sqlite3.h>
@@ -119,19 +120,25 @@ void run(benchmark::State &state, bool cold)
     double jetTime = 0;
     double nativeTime = 0;
     int flip = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         long long jetRows = 0;
         long long nativeRows = 0;
         // A cold refresh alternates between two copies, so each one reads its file afresh.
         const QString &path = files().jet[cold ? (++flip & 1) : 0];
         const double jet = seconds([&] { jetRows = jetRefresh(path); });
-        nativeTime += seconds([&] { nativeRows = nativeQuery(); });
+        const double native = seconds([&] { nativeRows = nativeQuery(); });
+        nativeTime += native;
         jetTime += jet;
+        ratios.push_back(jet / native);
         state.SetIterationTime(jet);
         if (jetRows != nativeRows || jetRows == 0)
             state.SkipWithError("the two ways gave different rows");
     }
     state.counters["ratio_to_native"] = jetTime / nativeTime;
+    // The median of the pairs' ratios holds while the machine's speed drifts.
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["x_baseline"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
     state.counters["native_ms"] = 1000 * nativeTime / double(state.iterations());
 }
 

@@ -574,7 +574,8 @@ void checkNotLocked(int fd, const QString &source)
 // Opens a Jet file for reading and checks it; the file's size comes back in `size`.
 int openJetFile(const QString &path, const QString &source, off_t &size)
 {
-    FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // Not blocking: a named pipe in the file's place would otherwise wait for a writer.
+    FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             throw DataError::fileNotFound(source);

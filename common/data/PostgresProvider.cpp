@@ -115,11 +115,12 @@ public:
     ServerRecordSet(const QString &connectionName, const QString &commandText, const QString &source)
         : mConnectionName(connectionName)
     {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        mQuery = std::make_unique<QSqlQuery>(db);
+        mQuery = std::make_unique<QSqlQuery>(QSqlDatabase::database(connectionName, false));
         mQuery->setForwardOnly(true);
         mQuery->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!mQuery->exec(serverCommand(commandText))) {
+        // Prepared, the command is one statement: a second one could end the read-only
+        // transaction and write.
+        if (!mQuery->prepare(serverCommand(commandText)) || !mQuery->exec()) {
             const QSqlError error = mQuery->lastError();
             close();
             raiseServerError(source, error);

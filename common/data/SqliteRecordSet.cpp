@@ -80,6 +80,22 @@ QVariant typedValue(FieldType type, QVariant value)
     return value;
 }
 
+// A command may read and compute, nothing else: SQLite counts ATTACH as read-only, yet it
+// creates the file it names, and a PRAGMA can change how the connection writes.
+int onlyReading(void *refused, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        *static_cast<bool *>(refused) = true;
+        return SQLITE_DENY;
+    }
+}
+
 } // namespace
 
 SqliteHandle openSqlite(const QString &path, bool readOnly, const QString &source)
@@ -110,11 +126,15 @@ SqliteRecordSet::SqliteRecordSet(SqliteHandle db, const QString &commandText, co
     : mDb(std::move(db)), mSource(source)
 {
     const QByteArray text = commandText.toUtf8();
-    if (sqlite3_prepare_v2(mDb.get(), text.constData(), int(text.size()), &mStatement, nullptr) != SQLITE_OK)
+    bool refused = false;
+    sqlite3_set_authorizer(mDb.get(), onlyReading, &refused);
+    const int prepared = sqlite3_prepare_v2(mDb.get(), text.constData(), int(text.size()), &mStatement, nullptr);
+    sqlite3_set_authorizer(mDb.get(), nullptr, nullptr);
+    if (prepared != SQLITE_OK && !refused)
         raiseSqliteError(mSource, QString::fromUtf8(sqlite3_errmsg(mDb.get())));
-    if (!mStatement)
+    if (!mStatement && !refused)
         throw DataError::commandFailed(mSource, QStringLiteral("命令文本为空。"));
-    if (!sqlite3_stmt_readonly(mStatement)) {
+    if (refused || !sqlite3_stmt_readonly(mStatement)) {
         sqlite3_finalize(mStatement);
         mStatement = nullptr;
         throw DataError::commandFailed(mSource, QStringLiteral("只能执行查询，数据库不会被修改。"));

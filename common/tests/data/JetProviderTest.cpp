@@ -6,11 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace forms;
@@ -211,8 +213,14 @@ TEST(JetProvider, NeverWritesTheFileAndRefusesCommandsThatWould)
     const QByteArray before = file.readAll();
     file.close();
     const QString connection = jetConnection(path);
-    for (const char *command : {"delete from 职工基本信息", "update 职工基本信息 set 月收入 = 0", "drop table 职工基本信息"})
-        EXPECT_EQ(errorNumber(connection, QString::fromUtf8(command)), 3075) << command;
+    // The mirror is a writable database in memory: attaching or vacuuming into a file would write it.
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    for (const QString &command :
+         {QStringLiteral("delete from 职工基本信息"), QStringLiteral("update 职工基本信息 set 月收入 = 0"),
+          QStringLiteral("drop table 职工基本信息"), QStringLiteral("attach database '%1' as other").arg(other),
+          QStringLiteral("vacuum into '%1'").arg(other), QStringLiteral("pragma query_only = off")})
+        EXPECT_EQ(errorNumber(connection, command), 3075) << command.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(other));
     EXPECT_EQ(csvRows(connection, QStringLiteral("select * from 职工基本信息")).size(), 13);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
@@ -250,6 +258,10 @@ TEST(JetProvider, EachFailureSaysWhatCouldNotBeOpened)
     const int holder = ::open(QFile::encodeName(locked).constData(), O_RDWR);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
 
+    // Opening a pipe for reading waits for a writer: the window would freeze.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mdb"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
     const QString all = QStringLiteral("select * from 职工基本信息");
     struct Case {
         const char *what;
@@ -264,6 +276,8 @@ TEST(JetProvider, EachFailureSaysWhatCouldNotBeOpened)
         {"not a Jet file", writeBytes(QStringLiteral("text.mdb"), QByteArray("职工,月收入\n").repeated(400)), all, 3343,
          QStringLiteral("不可识别")},
         {"empty file", writeBytes(QStringLiteral("empty.mdb"), {}), all, 3343, QStringLiteral("不可识别")},
+        {"folder", dir.path(), all, 3343, QStringLiteral("不可识别")},
+        {"named pipe", pipe, all, 3343, QStringLiteral("不可识别")},
         {"cut inside a page", writeBytes(QStringLiteral("cut.mdb"), bytes.left(bytes.size() - 1000)), all, 3049,
          QStringLiteral("损坏")},
         {"last page missing", writeBytes(QStringLiteral("short.mdb"), bytes.left(bytes.size() - 2048)), all, 3049,

@@ -176,6 +176,11 @@ TEST_F(PostgresProvider, FailuresSayWhatCouldNotBeOpenedAndNothingIsWritten)
     EXPECT_EQ(errorNumber(connection(), QStringLiteral("select * from 职工")), 3078);
     EXPECT_EQ(errorNumber(connection(), QStringLiteral("select * from 职工基本信息 where 工资 > 1")), 3061);
     EXPECT_EQ(errorNumber(connection(), QStringLiteral("delete from 职工基本信息")), 3075);
+    // One command, one statement: a later one could end the read-only transaction and write.
+    for (const QString &command :
+         {QStringLiteral("commit; set default_transaction_read_only = off; delete from 职工基本信息"),
+          QStringLiteral("set transaction_read_only = off; delete from 职工基本信息")})
+        EXPECT_NE(errorNumber(connection(), command), 0) << command.toStdString();
     EXPECT_EQ(csvRows(connection(), QStringLiteral("select * from 职工基本信息")).size(), 13);
     const QString elsewhere = QStringLiteral("Provider=PostgreSQL;Host=%1/none;Port=54329;Database=postgres;User ID=%2").arg(sFolder, superUser);
     try {

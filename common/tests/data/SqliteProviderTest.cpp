@@ -79,6 +79,10 @@ TEST(SqliteProvider, FailuresSayWhatCouldNotBeOpenedAndNothingIsWritten)
     EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("select * from 职工")), 3078);
     EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("select 工资 from 职工基本信息")), 3061);
     EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("delete from 职工基本信息")), 3075);
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("attach database '%1' as other").arg(other)), 3075);
+    EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("vacuum into '%1'").arg(other)), 3075);
+    EXPECT_FALSE(QFile::exists(other));
 
     // Another program holding the file for writing.
     sqlite3 *writer = nullptr;

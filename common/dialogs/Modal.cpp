@@ -25,7 +25,7 @@ QWidget *dialogParent()
     return active && active->isVisible() ? active : nullptr;
 }
 
-// The buttons of both kinds of box look alike: text only, whatever icons the style would add.
+// The buttons of every box look alike: text only, whatever icons the style would add.
 void plainButtons(QWidget *dialog)
 {
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
@@ -200,6 +200,7 @@ public:
         dialog.setDirectory(request.folder);
         if (!request.fileName.isEmpty())
             dialog.selectFile(request.fileName);
+        plainButtons(&dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().constFirst();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -95,7 +96,7 @@ public:
     }
 };
 
-// Both kinds of box carry the same plain buttons: Chinese texts, no icons, whatever the user's
+// Every kind of box carries the same plain buttons: Chinese texts, no icons, whatever the user's
 // locale (the build also runs this under LANG=C and en_US) and desktop.
 TEST(StandardDialogs, ButtonsAreChineseTextsWithoutIcons)
 {
@@ -127,8 +128,10 @@ TEST(StandardDialogs, ButtonsAreChineseTextsWithoutIcons)
     forms::inputBox(QStringLiteral("请输入"));
     forms::msgBox(QStringLiteral("确实要调动吗？"), forms::MsgBoxStyle::YesNo + forms::MsgBoxStyle::Question);
     forms::msgBox(QStringLiteral("提示"), forms::MsgBoxStyle::OkCancel);
+    forms::modalSeam().saveFileDialog({.title = QStringLiteral("保存成绩文件"), .folder = QDir::tempPath(), .filter = QStringLiteral("*.dat|*.dat")});
     const std::vector<Button> expected = {
         {"确定", false}, {"取消", false}, {"是(&Y)", false}, {"否(&N)", false}, {"确定", false}, {"取消", false},
+        {"保存", false}, {"取消", false},
     };
     EXPECT_EQ(seen.size(), expected.size());
     for (std::size_t i = 0; i < std::min(seen.size(), expected.size()); ++i) {

@@ -137,7 +137,7 @@ TEST_F(FlipPictureHost, EveryTickReadsThePictureFromDiskAnew)
     EXPECT_EQ(image(control)->picture().image().pixel(0, 0), qRgb(255, 0, 0));
     write(dir, "panda1.bmp", blue);
     clock.advance(2000);
-    EXPECT_EQ(image(control)->picture().image().pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image(control)->picture().image().pixel(0, 0), qRgb(0, 0, 255));
 }
 
 TEST_F(FlipPictureHost, APictureOfAnySizeFillsExactlyTheImagesSizeAtTheTopLeftCorner)

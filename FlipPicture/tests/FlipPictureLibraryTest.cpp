@@ -7,6 +7,7 @@
 #include "com/VersionRecord.h"
 #include "forms/Form.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -254,6 +255,13 @@ TEST(FlipPictureHosting, ABrokenRegistrationGivesTheHostAResultCode)
     EXPECT_EQ(placeControl(&form, kProgId, 0, 0), CO_E_DLLNOTFOUND);
     ASSERT_EQ(store.add(registration, FLIP_PICTURE_SOURCE_DIR "/res/toolbox.bmp"), S_OK);
     EXPECT_EQ(placeControl(&form, kProgId, 0, 0), CO_E_ERRORINDLL);
+    // A bare file name is found beside the host but would be loaded from the system's library
+    // folders: another file than the one looked at.
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(FLIP_PICTURE_LIBRARY).path()));
+    ASSERT_EQ(store.add(registration, QFileInfo(FLIP_PICTURE_LIBRARY).fileName()), S_OK);
+    EXPECT_EQ(placeControl(&form, kProgId, 0, 0), CO_E_DLLNOTFOUND);
+    QDir::setCurrent(here);
     ASSERT_EQ(store.remove(registration), S_OK);
 
     {

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -205,6 +206,12 @@ TEST_F(FlipPictureHost, APictureThatCannotBeLoadedKeepsThePictureAndTheTurnAndIs
     clock.advance(1000);
     EXPECT_EQ(image(control)->picture().image().pixel(0, 0), qRgb(0, 0, 255));
     clock.advance(1000);
+    EXPECT_EQ(image(control)->picture().image().pixel(0, 0), qRgb(255, 0, 0));
+
+    // A pipe at the path is no picture: reading it would hold the host's UI thread each second.
+    QFile::remove(dir.filePath(kPictures + "/panda2.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(kPictures + "/panda2.bmp")).constData(), 0600), 0);
+    clock.advance(2000);
     EXPECT_EQ(image(control)->picture().image().pixel(0, 0), qRgb(255, 0, 0));
 
     // A missing file, or a missing drive, is no different.

@@ -32,7 +32,10 @@ std::optional<GUID> guidFromText(const QString &text)
                 return std::nullopt;
             continue;
         }
-        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+        // Only ASCII hex digits: a digit of another script has no Latin-1 form and would shorten the
+        // bytes.
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
             return std::nullopt;
         hex += char(c.toLatin1());
     }

@@ -41,7 +41,9 @@ HRESULT loadLibrary(const QString &path, void **handle)
         *handle = known;
         return S_OK;
     }
-    if (!QFileInfo(path).isFile())
+    // The loader looks for a name without a folder in the system's library folders, not where the
+    // check below looks: only a full path names the file that is checked and loaded.
+    if (QFileInfo(path).isRelative() || !QFileInfo(path).isFile())
         return CO_E_DLLNOTFOUND;
     void *library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library)

@@ -87,9 +87,14 @@ RegistrationStore::RegistrationStore(QString path)
 HRESULT RegistrationStore::read(Keys *keys) const
 {
     keys->clear();
-    QFile file(mPath);
-    if (!file.exists())
+    const QFileInfo info(mPath);
+    if (!info.exists())
         return S_OK;
+    // Opening a pipe or a device would wait for a writer, holding the host's UI thread and the
+    // store's lock.
+    if (!info.isFile())
+        return REGDB_E_READREGDB;
+    QFile file(mPath);
     if (!file.open(QIODevice::ReadOnly))
         return REGDB_E_READREGDB;
     QJsonParseError error;

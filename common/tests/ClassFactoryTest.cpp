@@ -34,7 +34,10 @@ TEST(Identifiers, TheTextFormReadsAndWritesTheSixteenBytes)
     for (const char *bad : {"298D85C8-5090-4C77-A7D6-AC61B844BCAC", "{298D85C8-5090-4C77-A7D6-AC61B844BCA}",
                             "{298D85C8-5090-4C77-A7D6-AC61B844BCACD}", "{298D85C85090-4C77-A7D6-AC61B844BCAC-}",
                             "{298D85C8-5090-4C77-A7D6-AC61B844BCAG}", "(298D85C8-5090-4C77-A7D6-AC61B844BCAC)",
-                            "{+98D85C8-5090-4C77-A7D6-AC61B844BCAC}", ""})
+                            "{+98D85C8-5090-4C77-A7D6-AC61B844BCAC}", "",
+                            // Digits of other scripts are no hexadecimal digits.
+                            "{２98D85C8-5090-4C77-A7D6-AC61B844BCAC}",
+                            "{٠٠٠٠٠٠٠٠-٠٠٠٠-٠٠٠٠-٠٠٠٠-٠٠٠٠٠٠٠٠٠٠٠٠}"})
         EXPECT_EQ(guidFromText(bad), std::nullopt) << bad;
     EXPECT_EQ(guidFromBytes(QByteArray(15, '\0')), std::nullopt);
 }

@@ -6,7 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -111,6 +117,33 @@ TEST_F(Store, ACorruptedStoreIsReportedAndNeverOverwritten)
         RegisteredClass found;
         EXPECT_EQ(store.findClass(library.classId, &found), REGDB_E_READREGDB);
         EXPECT_EQ(stored(), bytes);
+    }
+}
+
+// A pipe would hold every look-up, and the store's lock, until someone writes to it.
+TEST_F(Store, AStoreThatIsNoFileIsReportedWithoutWaiting)
+{
+    const ControlLibrary library = comTestLibrary(1);
+    const auto makePipe = [&] { return ::mkfifo(QFile::encodeName(path()).constData(), 0600) == 0; };
+    const auto makeFolder = [&] { return QDir().mkdir(path()); };
+    const std::pair<const char *, std::function<bool()>> cases[] = {
+        {"pipe", makePipe}, {"folder", makeFolder}};
+    for (const auto &[name, make] : cases) {
+        ASSERT_TRUE(make()) << name;
+        auto lookUp = std::async(std::launch::async, [&] {
+            RegistrationStore store(path());
+            CLSID classId;
+            return std::pair(store.classOfProgId(library.progId, &classId), store.add(library, "/libraries/Test.ocx"));
+        });
+        if (lookUp.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << name << ": the store is waited for";
+            // Let each waiting reader go.
+            while (lookUp.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+                ::close(::open(QFile::encodeName(path()).constData(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_EQ(lookUp.get(), std::pair(REGDB_E_READREGDB, REGDB_E_READREGDB)) << name;
+        EXPECT_TRUE(QFileInfo(path()).isDir() || QFile::remove(path())) << name;
+        QDir().rmdir(path());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "forms/MousePointer.h"
 
-#include "files/IconFile.h"
+#include "files/IconDirectory.h"
 #include "forms/RuntimeError.h"
 
 #include <QBuffer>

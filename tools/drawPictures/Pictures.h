@@ -19,6 +19,8 @@ QByteArray drawHeadQuestionIcon();
 QByteArray drawHeadCrossIcon();
 QByteArray drawChinaFlag();
 QByteArray drawUsaFlag();
+QByteArray drawTestIcon();
+QByteArray drawTestCursor();
 
 inline std::vector<PictureDrawing> allPictures()
 {
@@ -30,5 +32,7 @@ inline std::vector<PictureDrawing> allPictures()
         {QStringLiteral("prjWelcome/res/headCross.ico"), drawHeadCrossIcon},
         {QStringLiteral("samples/coursework/第3章/可执行文件/中国.gif"), drawChinaFlag},
         {QStringLiteral("samples/coursework/第3章/可执行文件/美国.gif"), drawUsaFlag},
+        {QStringLiteral("common/tests/fixtures/twoSizes.ico"), drawTestIcon},
+        {QStringLiteral("common/tests/fixtures/twoSizes.cur"), drawTestCursor},
     };
 }

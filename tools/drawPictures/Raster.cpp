@@ -68,9 +68,9 @@ void Raster::fillRect(double left, double top, double width, double height, QRgb
     fillPolygon({{left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}}, colour);
 }
 
-forms::IndexedImage Raster::indexed() const
+pictures::IndexedImage Raster::indexed() const
 {
-    forms::IndexedImage image;
+    pictures::IndexedImage image;
     image.width = mWidth;
     image.height = mHeight;
     std::map<QRgb, std::uint8_t> indexOf;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/GifFile.h"
+#include "GifFile.h"
 
 #include <QPointF>
 #include <QRgb>
@@ -20,7 +20,7 @@ public:
     void fillRect(double left, double top, double width, double height, QRgb colour);
 
     // The picture with its palette; a drawing with more than 256 colours is a fault of the drawing.
-    forms::IndexedImage indexed() const;
+    pictures::IndexedImage indexed() const;
 
 private:
     int mWidth;

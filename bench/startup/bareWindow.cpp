@@ -1,0 +1,200 @@
+// firstFrame_bare LAYOUT: a window of plain toolkit widgets built from a program's layout table
+// (as dumpLayouts writes it), in the same faces and sizes: the yardstick for what the runtime
+// layer adds to a program's start-up.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+// The fields of a control's line, in the order dumpLayouts writes them.
+enum Field {
+    Kind, Name, Container, Left, Top, Width, Height, Caption, Family, PixelSize, Bold, Italic, Underline, Enabled,
+    Visible, TabIndex, Style, Alignment, BorderStyle, BackColor, ForeColor, PictureFile, ToolTip, Password,
+    MultiLine, Stretch, FieldCount
+};
+
+QString unescaped(const QString &field)
+{
+    QString text;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == u'\\' && i + 1 < field.size()) {
+            const QChar next = field[++i];
+            text += next == u't' ? u'\t' : next == u'n' ? u'\n' : next;
+        } else {
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+QFont fontOf(const QStringList &f)
+{
+    QFont font(f[Family]);
+    font.setPixelSize(f[PixelSize].toInt());
+    font.setBold(f[Bold] == u'1');
+    font.setItalic(f[Italic] == u'1');
+    font.setUnderline(f[Underline] == u'1');
+    return font;
+}
+
+Qt::Alignment horizontal(const QString &alignment)
+{
+    return alignment == u'1' ? Qt::AlignRight : alignment == u'2' ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+void paint(QWidget *widget, QPalette::ColorRole back, QPalette::ColorRole fore, const QStringList &f)
+{
+    if (f[BackColor].isEmpty() && f[ForeColor].isEmpty())
+        return;
+    QPalette palette = widget->palette();
+    if (!f[BackColor].isEmpty())
+        palette.setColor(back, QColor(f[BackColor]));
+    if (!f[ForeColor].isEmpty())
+        palette.setColor(fore, QColor(f[ForeColor]));
+    widget->setPalette(palette);
+}
+
+QWidget *make(const QStringList &f, QWidget *parent)
+{
+    const QString &kind = f[Kind];
+    if (kind == u"CommandButton") {
+        auto *button = new QPushButton(f[Caption], parent);
+        if (f[Style] == u'1' && !f[PictureFile].isEmpty()) {
+            const QIcon icon(f[PictureFile]);
+            button->setIcon(icon);
+            if (!icon.availableSizes().isEmpty())
+                button->setIconSize(icon.availableSizes().constFirst());
+        }
+        paint(button, QPalette::Button, QPalette::ButtonText, f);
+        return button;
+    }
+    if (kind == u"TextBox") {
+        if (f[MultiLine] == u'1') {
+            auto *edit = new QPlainTextEdit(f[Caption], parent);
+            paint(edit, QPalette::Base, QPalette::Text, f);
+            return edit;
+        }
+        auto *edit = new QLineEdit(f[Caption], parent);
+        edit->setAlignment(horizontal(f[Alignment]) | Qt::AlignVCenter);
+        if (f[Password] == u'1')
+            edit->setEchoMode(QLineEdit::Password);
+        paint(edit, QPalette::Base, QPalette::Text, f);
+        return edit;
+    }
+    if (kind == u"Label") {
+        auto *label = new QLabel(f[Caption], parent);
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(horizontal(f[Alignment]) | Qt::AlignTop);
+        label->setAutoFillBackground(true);
+        if (f[BorderStyle] == u'1')
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        paint(label, QPalette::Window, QPalette::WindowText, f);
+        return label;
+    }
+    if (kind == u"ComboBox") {
+        if (f[Style] == u'1') {
+            // The simple style: an edit line over a list that is always shown.
+            auto *box = new QWidget(parent);
+            auto *column = new QVBoxLayout(box);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            column->addWidget(new QLineEdit(f[Caption], box));
+            column->addWidget(new QListWidget(box));
+            return box;
+        }
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(f[Style] == u'0');
+        return combo;
+    }
+    if (kind == u"ListBox")
+        return new QListWidget(parent);
+    if (kind == u"Frame")
+        return new QGroupBox(f[Caption], parent);
+    if (kind == u"OptionButton")
+        return new QRadioButton(f[Caption], parent);
+    if (kind == u"CheckBox")
+        return new QCheckBox(f[Caption], parent);
+    if (kind == u"PictureBox") {
+        auto *box = new QFrame(parent);
+        if (f[BorderStyle] != u'0')
+            box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        box->setLineWidth(2);
+        box->setAutoFillBackground(true);
+        paint(box, QPalette::Window, QPalette::WindowText, f);
+        return box;
+    }
+    if (kind == u"Image") {
+        auto *image = new QLabel(parent);
+        if (!f[PictureFile].isEmpty())
+            image->setPixmap(QPixmap(f[PictureFile]));
+        image->setScaledContents(f[Stretch] == u'1');
+        return image;
+    }
+    return nullptr; // timers and the like have nothing to show
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QFile file(argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 2;
+    QWidget window;
+    std::map<QString, QWidget *> byName;
+    std::vector<std::pair<int, QWidget *>> tabOrder;
+    while (!file.atEnd()) {
+        QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(u'\t');
+        for (QString &field : f)
+            field = unescaped(field);
+        if (f.value(0) == u"form" && f.size() >= 6) {
+            QFont font(f[4]);
+            font.setPixelSize(f[5].toInt());
+            QApplication::setFont(font);
+            window.setWindowTitle(f[3]);
+            window.resize(f[1].toInt(), f[2].toInt());
+            continue;
+        }
+        if (f.size() != FieldCount)
+            return 2;
+        const auto container = byName.find(f[Container]);
+        QWidget *widget = make(f, container == byName.end() ? &window : container->second);
+        if (!widget)
+            continue;
+        widget->setGeometry(f[Left].toInt(), f[Top].toInt(), f[Width].toInt(), f[Height].toInt());
+        widget->setFont(fontOf(f));
+        widget->setToolTip(f[ToolTip]);
+        widget->setEnabled(f[Enabled] == u'1');
+        widget->setVisible(f[Visible] == u'1');
+        byName[f[Name]] = widget;
+        if (f[TabIndex].toInt() >= 0 && widget->focusPolicy() != Qt::NoFocus)
+            tabOrder.emplace_back(f[TabIndex].toInt(), widget);
+    }
+    std::sort(tabOrder.begin(), tabOrder.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    for (const auto &[index, widget] : tabOrder)
+        if (widget->isEnabled() && !widget->isHidden()) {
+            widget->setFocus();
+            break;
+        }
+    window.show();
+    return QApplication::exec();
+}

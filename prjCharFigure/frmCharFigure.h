@@ -7,6 +7,7 @@ class frmCharFigure : public forms::Form {
     Q_OBJECT
 public:
     frmCharFigure();
+    static const forms::Layout &layout();
 
 private:
     void Form_Click();

@@ -8,7 +8,7 @@ using namespace forms;
 namespace {
 
 const Layout kLayout{
-    {"frmCountryFacts", formRow, 60, 345, 3300, 2565, "显示", {.startUpPosition = 3}},
+    {"frmCountryFacts", formRow, 60, 345, 3300, 2565, "显示", {.startUpPosition = StartUpPosition::WindowsDefault}},
     {
         {"cmdOk", kind<CommandButton>, 1920, 1800, 855, 495, "确定", {.tabIndex = 6}},
         {"Frame2", kind<Frame>, 1800, 240, 1215, 1335, "基本信息", {.tabIndex = 1}},
@@ -17,7 +17,7 @@ const Layout kLayout{
         {"Frame1", kind<Frame>, 240, 240, 1215, 1335, "国家", {.tabIndex = 0}},
         {"optUSA", kind<OptionButton>, 240, 720, 855, 375, "美国", {.tabIndex = 3, .container = "Frame1"}},
         {"optCn", kind<OptionButton>, 240, 360, 735, 375, "中国", {.tabIndex = 2, .container = "Frame1"}},
-        {"Label1", kind<Label>, 240, 1920, 1215, 255, "Label1", {.tabIndex = 7, .alignment = 2, .visible = false}},
+        {"Label1", kind<Label>, 240, 1920, 1215, 255, "Label1", {.tabIndex = 7, .alignment = Alignment::Center, .visible = false}},
         {"Image1", kind<Image>, 240, 1680, 1215, 615, "", {.visible = false, .stretch = true}},
     },
 };
@@ -30,8 +30,10 @@ void reportFlagNotLoaded(const RuntimeError &error)
 
 } // namespace
 
+const Layout &frmCountryFacts::layout() { return kLayout; }
+
 frmCountryFacts::frmCountryFacts()
-    : Form(kLayout),
+    : Form(layout()),
       cmdOk(control<CommandButton>("cmdOk")),
       Frame2(control<Frame>("Frame2")),
       OptCapital(control<OptionButton>("OptCapital")),

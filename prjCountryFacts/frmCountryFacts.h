@@ -16,6 +16,7 @@ class frmCountryFacts : public forms::Form {
     Q_OBJECT
 public:
     frmCountryFacts();
+    static const forms::Layout &layout();
 
     forms::CommandButton *const cmdOk;
     forms::Frame *const Frame2;

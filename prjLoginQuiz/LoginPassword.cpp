@@ -1,7 +1,7 @@
 #include "LoginPassword.h"
 
-#include "forms/RuntimeError.h"
-#include "forms/Settings.h"
+#include "core/RuntimeError.h"
+#include "core/Settings.h"
 
 #include <sodium.h>
 

@@ -1,6 +1,6 @@
 #include "Quiz.h"
 
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 #include "text/Conversions.h"
 #include "text/Random.h"
 

@@ -25,8 +25,10 @@ const QString kLockedOut = QStringLiteral("对不起,您无权使用本系统");
 
 } // namespace
 
+const Layout &frmLoginQuiz_1::layout() { return kLayout; }
+
 frmLoginQuiz_1::frmLoginQuiz_1()
-    : Form(kLayout),
+    : Form(layout()),
       txtPassword(control<TextBox>("txtPassword")),
       Command1(control<CommandButton>("Command1")),
       cmdEnter(control<CommandButton>("cmdEnter")),

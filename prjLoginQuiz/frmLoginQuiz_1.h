@@ -10,6 +10,7 @@ class frmLoginQuiz_1 : public forms::Form {
     Q_OBJECT
 public:
     frmLoginQuiz_1();
+    static const forms::Layout &layout();
 
     forms::TextBox *const txtPassword;
     forms::CommandButton *const Command1;

@@ -11,7 +11,7 @@ using namespace forms;
 namespace {
 
 const Layout kLayout{
-    {"frmLoginQuiz_2", formRow, 60, 345, 4260, 2340, "计算", {.startUpPosition = 3}},
+    {"frmLoginQuiz_2", formRow, 60, 345, 4260, 2340, "计算", {.startUpPosition = StartUpPosition::WindowsDefault}},
     {
         {"cmdNext", kind<CommandButton>, 1560, 1560, 1095, 495, "下一题", {.font = song(14.25), .tabIndex = 8}},
         {"Command2", kind<CommandButton>, 2760, 1560, 1095, 495, "退出", {.font = song(14.25), .tabIndex = 7}},
@@ -20,15 +20,17 @@ const Layout kLayout{
         {"Label5", kind<Label>, 2640, 840, 495, 375, "=", {.font = song(12), .tabIndex = 4}},
         {"Label4", kind<Label>, 360, 240, 2655, 495, "随机产生两个3位数", {.font = song(14.25), .tabIndex = 3}},
         {"Label3", kind<Label>, 1320, 840, 255, 255, "+", {.font = song(15), .tabIndex = 2}},
-        {"Label2", kind<Label>, 1560, 720, 975, 615, "", {.font = song(15), .tabIndex = 1, .borderStyle = 1}},
-        {"Label1", kind<Label>, 240, 720, 975, 615, "", {.font = song(15), .tabIndex = 0, .borderStyle = 1}},
+        {"Label2", kind<Label>, 1560, 720, 975, 615, "", {.font = song(15), .tabIndex = 1, .borderStyle = BorderStyle::FixedSingle}},
+        {"Label1", kind<Label>, 240, 720, 975, 615, "", {.font = song(15), .tabIndex = 0, .borderStyle = BorderStyle::FixedSingle}},
     },
 };
 
 } // namespace
 
+const Layout &frmLoginQuiz_2::layout() { return kLayout; }
+
 frmLoginQuiz_2::frmLoginQuiz_2()
-    : Form(kLayout),
+    : Form(layout()),
       cmdNext(control<CommandButton>("cmdNext")),
       Command2(control<CommandButton>("Command2")),
       Command1(control<CommandButton>("Command1")),

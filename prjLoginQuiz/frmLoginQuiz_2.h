@@ -10,6 +10,7 @@ class frmLoginQuiz_2 : public forms::Form {
     Q_OBJECT
 public:
     frmLoginQuiz_2();
+    static const forms::Layout &layout();
 
     forms::CommandButton *const cmdNext;
     forms::CommandButton *const Command2;

@@ -13,7 +13,7 @@ using namespace forms;
 namespace {
 
 const Layout kLayout{
-    {"Form1", formRow, 60, 345, 4680, 3195, "计算", {.startUpPosition = 3}},
+    {"Form1", formRow, 60, 345, 4680, 3195, "计算", {.startUpPosition = StartUpPosition::WindowsDefault}},
     {
         {"Timer1", kind<TimerControl>, 0, 0, 0, 0, "", {.interval = 0}},
         {"Text4", kind<TextBox>, 1800, 1440, 1575, 495, "", {.font = song(12), .tabIndex = 8}},
@@ -32,8 +32,10 @@ const QString kCloudPicture = QStringLiteral("e:\\coursework\\第2章\\可执行
 
 } // namespace
 
+const Layout &Form1::layout() { return kLayout; }
+
 Form1::Form1()
-    : Form(kLayout),
+    : Form(layout()),
       Timer1(control<TimerControl>("Timer1")),
       Text4(control<TextBox>("Text4")),
       Command3(control<CommandButton>("Command3")),
@@ -72,20 +74,19 @@ void Form1::Command1_Click()
     const QString result = averageText(first, second, third);
     Form2 &form2 = instance<Form2>();
     form2.Show();
-    FormClient *surface = form2.clientArea();
-    surface->cls();
-    surface->setFontSize(24);
+    form2.cls();
+    form2.setFontSize(24);
     try {
-        surface->setPicture(loadPicture(kCloudPicture));
+        form2.setPicture(loadPicture(kCloudPicture));
     } catch (const RuntimeError &error) {
         // The result still shows, on the plain form; the message names the file that failed.
         // The last result's five seconds must not run out while the message is read and hide
         // this one: it gets its own five seconds below.
         Timer1->setEnabled(false);
-        surface->setPicture(Picture());
+        form2.setPicture(Picture());
         msgBox("无法显示背景图片。\n" + error.message(), MsgBoxStyle::Exclamation, "验证");
     }
-    surface->print({result});
+    form2.print({result});
     Timer1->setInterval(5000);
     Timer1->setEnabled(true);
 }

@@ -11,6 +11,7 @@ class Form1 : public forms::Form {
     Q_OBJECT
 public:
     Form1();
+    static const forms::Layout &layout();
 
     forms::TimerControl *const Timer1;
     forms::TextBox *const Text4;

@@ -7,4 +7,5 @@ class Form2 : public forms::Form {
     Q_OBJECT
 public:
     Form2();
+    static const forms::Layout &layout();
 };

@@ -10,24 +10,26 @@ namespace {
 const QString kHand = QStringLiteral(":/prjObjectNames/hand.cur");
 
 const Layout kLayout{
-    {"frmObjectNames", formRow, 60, 345, 2445, 2655, "显示对象名称", {.startUpPosition = 3}},
+    {"frmObjectNames", formRow, 60, 345, 2445, 2655, "显示对象名称", {.startUpPosition = StartUpPosition::WindowsDefault}},
     {
         {"txtEx", kind<TextBox>, 600, 240, 1215, 495, "",
-         {.tabIndex = 2, .alignment = 2, .backColor = rgb(255, 255, 255), .toolTipText = "文本框",
+         {.tabIndex = 2, .alignment = Alignment::Center, .backColor = rgb(255, 255, 255), .toolTipText = "文本框",
           .mousePointer = MousePointer::Custom, .mouseIcon = kHand}},
         {"cmdEx", kind<CommandButton>, 600, 1920, 1215, 495, "",
          {.tabIndex = 0, .backColor = rgb(192, 192, 192), .toolTipText = "命令按钮",
           .mousePointer = MousePointer::Custom, .mouseIcon = kHand}},
         {"lblEx", kind<Label>, 600, 1080, 1215, 495, "",
-         {.tabIndex = 1, .alignment = 2, .borderStyle = 1, .backColor = rgb(255, 255, 255), .toolTipText = "标签框",
+         {.tabIndex = 1, .alignment = Alignment::Center, .borderStyle = BorderStyle::FixedSingle, .backColor = rgb(255, 255, 255), .toolTipText = "标签框",
           .mousePointer = MousePointer::Custom, .mouseIcon = kHand}},
     },
 };
 
 } // namespace
 
+const Layout &frmObjectNames::layout() { return kLayout; }
+
 frmObjectNames::frmObjectNames()
-    : Form(kLayout),
+    : Form(layout()),
       txtEx(control<TextBox>("txtEx")),
       cmdEx(control<CommandButton>("cmdEx")),
       lblEx(control<Label>("lblEx"))

@@ -10,6 +10,7 @@ class frmObjectNames : public forms::Form {
     Q_OBJECT
 public:
     frmObjectNames();
+    static const forms::Layout &layout();
 
     forms::TextBox *const txtEx;
     forms::CommandButton *const cmdEx;

@@ -9,7 +9,7 @@ using namespace forms;
 namespace {
 
 const Layout kLayout{
-    {"frmSketch", formRow, 60, 345, 4680, 2370, "画图", {.startUpPosition = 3}},
+    {"frmSketch", formRow, 60, 345, 4680, 2370, "画图", {.startUpPosition = StartUpPosition::WindowsDefault}},
     {
         {"cmdAuto", kind<CommandButton>, 3360, 1320, 975, 495, "自动画图", {.tabIndex = 2}},
         {"cmdDraw", kind<CommandButton>, 3360, 360, 975, 495, "人工画线", {.tabIndex = 1}},
@@ -19,8 +19,10 @@ const Layout kLayout{
 
 } // namespace
 
+const Layout &frmSketch::layout() { return kLayout; }
+
 frmSketch::frmSketch()
-    : Form(kLayout),
+    : Form(layout()),
       cmdAuto(control<CommandButton>("cmdAuto")),
       cmdDraw(control<CommandButton>("cmdDraw")),
       picPad(control<PictureBox>("picPad"))

@@ -12,6 +12,7 @@ class frmSketch : public forms::Form {
     Q_OBJECT
 public:
     frmSketch();
+    static const forms::Layout &layout();
 
     forms::CommandButton *const cmdAuto;
     forms::CommandButton *const cmdDraw;

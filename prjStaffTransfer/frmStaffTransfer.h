@@ -13,6 +13,7 @@ class frmStaffTransfer : public forms::Form {
     Q_OBJECT
 public:
     frmStaffTransfer();
+    static const forms::Layout &layout();
 
     forms::CommandButton *const cmdExit;
     forms::TextBox *const txtName;

@@ -5,22 +5,24 @@ using namespace forms;
 namespace {
 
 const Layout kLayout{
-    {"frmWelcome", formRow, 60, 345, 2535, 2040, "显示文字", {.startUpPosition = 3}},
+    {"frmWelcome", formRow, 60, 345, 2535, 2040, "显示文字", {.startUpPosition = StartUpPosition::WindowsDefault}},
     {
         {"cmdHide", kind<CommandButton>, 1440, 1080, 735, 615, "",
-         {.tabIndex = 2, .style = 1, .picture = ":/prjWelcome/headCross.ico", .toolTipText = "隐藏"}},
+         {.tabIndex = 2, .style = ButtonStyle::Graphical, .picture = ":/prjWelcome/headCross.ico", .toolTipText = "隐藏"}},
         {"cmdShow", kind<CommandButton>, 360, 1080, 735, 615, "",
-         {.tabIndex = 1, .style = 1, .picture = ":/prjWelcome/headQuestion.ico", .toolTipText = "显示"}},
+         {.tabIndex = 1, .style = ButtonStyle::Graphical, .picture = ":/prjWelcome/headQuestion.ico", .toolTipText = "显示"}},
         {"lblWord", kind<Label>, 240, 240, 2055, 495, "",
-         {.font = song(21.75), .tabIndex = 0, .alignment = 2, .borderStyle = 1,
+         {.font = song(21.75), .tabIndex = 0, .alignment = Alignment::Center, .borderStyle = BorderStyle::FixedSingle,
           .backColor = SystemColor::InactiveBorder, .foreColor = rgb(0, 0, 255)}},
     },
 };
 
 } // namespace
 
+const Layout &frmWelcome::layout() { return kLayout; }
+
 frmWelcome::frmWelcome()
-    : Form(kLayout),
+    : Form(layout()),
       cmdHide(control<CommandButton>("cmdHide")),
       cmdShow(control<CommandButton>("cmdShow")),
       lblWord(control<Label>("lblWord"))

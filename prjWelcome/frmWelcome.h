@@ -9,6 +9,7 @@ class frmWelcome : public forms::Form {
     Q_OBJECT
 public:
     frmWelcome();
+    static const forms::Layout &layout();
 
     forms::CommandButton *const cmdHide;
     forms::CommandButton *const cmdShow;

@@ -1,6 +1,6 @@
 #include "dialogs/Modal.h"
 
-#include "forms/Application.h"
+#include "core/Program.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -92,12 +92,12 @@ void setModalSeam(ModalSeam *seam) { installedSeam = seam; }
 
 int msgBox(const QString &prompt, int style, const QString &title)
 {
-    return modalSeam().messageBox(prompt, style, title.isEmpty() ? Application::title() : title);
+    return modalSeam().messageBox(prompt, style, title.isEmpty() ? Program::title() : title);
 }
 
 QString inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    return modalSeam().inputBox(prompt, title.isEmpty() ? Application::title() : title, defaultText).value_or(QString());
+    return modalSeam().inputBox(prompt, title.isEmpty() ? Program::title() : title, defaultText).value_or(QString());
 }
 
 } // namespace forms

@@ -1,7 +1,7 @@
 #include "files/Picture.h"
 
 #include "files/DriveMap.h"
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -29,6 +29,16 @@ Picture Picture::fromFile(const QString &path)
         throw Error::invalidPicture(path);
     picture.mImage = largest;
     return picture;
+}
+
+Picture Picture::builtIn(const QString &path)
+{
+    try {
+        return fromFile(path);
+    } catch (const RuntimeError &error) {
+        qWarning("%s", error.what());
+        return {};
+    }
 }
 
 Picture loadPicture(const QString &fixedPath)

@@ -15,6 +15,10 @@ public:
     // one that holds no readable picture "invalid picture" (481).
     static Picture fromFile(const QString &path);
 
+    // A picture of the deliverable's own, built in (":/..."): one that cannot be read is a fault
+    // of the build, written to the log; the control that shows it goes on without it.
+    static Picture builtIn(const QString &path);
+
     bool isNull() const { return mImage.isNull(); }
     bool isIcon() const { return mIsIcon; }
 

@@ -1,36 +1,70 @@
 #include "forms/Application.h"
 
+#include "core/RuntimeError.h"
+#include "dialogs/Modal.h"
 #include "forms/Fonts.h"
 #include "forms/Form.h"
-#include "forms/RuntimeError.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 namespace forms {
 
 namespace {
 
-struct RuntimeState {
-    QString title;
-    bool ended = false;
+struct FormsState {
     bool running = false;  // the event loop of exec() runs
     QList<QPointer<Form>> loaded;
-    std::vector<std::function<void()>> closers;
 };
 
-RuntimeState &state()
+FormsState &state()
 {
-    static RuntimeState runtime;
-    return runtime;
+    static FormsState forms;
+    return forms;
+}
+
+// Closes every form at the program's end.
+void closeEveryForm()
+{
+    FormsState &runtime = state();
+    const auto forms = runtime.loaded;
+    runtime.loaded.clear();
+    for (const QPointer<Form> &form : forms) {
+        if (!form)
+            continue;
+        form->Hide();
+        // Deleted once the handler that ended the program has returned.
+        form->deleteLater();
+    }
+    // Quits the event loop, and any modal loop inside it. Outside exec() (in tests) there is none,
+    // and the toolkit would otherwise refuse every later loop.
+    if (runtime.running)
+        QCoreApplication::exit(0);
+}
+
+// With no trap, the runtime shows the error in a message box and ends the program.
+void showUntrapped(const RuntimeError &error)
+{
+    msgBox(QStringLiteral("实时错误 '%1':\n\n%2").arg(error.number()).arg(error.message()), MsgBoxStyle::Critical,
+           Program::title());
+    Program::end();
 }
 
 } // namespace
 
 Application::Application(int &argc, char **argv, const QString &title)
 {
-    state().title = title;
+    Program::setEndHook(closeEveryForm);
+    Program::setUntrappedHook(showUntrapped);
+    if (QCoreApplication::instance()) {
+        // A host's application: its title, style and fonts stay as the host set them.
+        if (Program::title().isEmpty())
+            Program::setTitle(title);
+        return;
+    }
+    Program::setTitle(title);
     mToolkit = std::make_unique<QApplication>(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setApplicationName(title);
@@ -53,67 +87,30 @@ Application::Application(int &argc, char **argv, const QString &title)
 
 Application::~Application()
 {
+    // An attached runtime leaves the host's forms and application alone.
+    if (!mToolkit)
+        return;
     for (const QPointer<Form> &form : std::as_const(state().loaded))
         delete form.data();
     state().loaded.clear();
     // Forms unloaded earlier may still wait for deletion.
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Program::setEndHook({});
+    Program::setUntrappedHook({});
     mToolkit.reset();
 }
 
-QString Application::title() { return state().title; }
+void Application::showStartUp(Form &form) { form.Show(); }
 
 int Application::exec()
 {
-    if (state().ended)
+    if (Program::hasEnded())
         return 0;
     state().running = true;
     const int code = QApplication::exec();
     state().running = false;
     return code;
 }
-
-void Application::dispatch(const std::function<void()> &handler)
-{
-    if (state().ended)
-        return;
-    try {
-        handler();
-    } catch (const RuntimeError &error) {
-        handleUntrapped(error);
-    } catch (const std::exception &error) {
-        // A fault of the runtime itself still reaches the user as an error, never as a crash.
-        handleUntrapped(RuntimeError(51, QStringLiteral("内部错误: %1").arg(QString::fromLocal8Bit(error.what()))));
-    }
-}
-
-void Application::end()
-{
-    RuntimeState &runtime = state();
-    if (runtime.ended)
-        return;
-    runtime.ended = true;
-    for (const auto &closer : runtime.closers)
-        closer();
-    runtime.closers.clear();
-    const auto forms = runtime.loaded;
-    runtime.loaded.clear();
-    for (const QPointer<Form> &form : forms) {
-        if (!form)
-            continue;
-        form->hide();
-        // Deleted once the handler that ended the program has returned.
-        form->deleteLater();
-    }
-    // Quits the event loop, and any modal loop inside it. Outside exec() (in tests) there is none,
-    // and the toolkit would otherwise refuse every later loop.
-    if (runtime.running)
-        QCoreApplication::exit(0);
-}
-
-bool Application::hasEnded() { return state().ended; }
-
-void Application::atEnd(std::function<void()> closer) { state().closers.push_back(std::move(closer)); }
 
 QList<Form *> Application::loadedForms()
 {
@@ -132,7 +129,7 @@ void Application::load(Form *form)
 
 void Application::unloaded(Form *form)
 {
-    RuntimeState &runtime = state();
+    FormsState &runtime = state();
     runtime.loaded.removeIf([form](const QPointer<Form> &loaded) { return !loaded || loaded == form; });
     if (runtime.loaded.isEmpty())
         end();
@@ -140,13 +137,12 @@ void Application::unloaded(Form *form)
 
 void Application::resetForTesting()
 {
-    RuntimeState &runtime = state();
+    FormsState &runtime = state();
     for (const QPointer<Form> &form : std::as_const(runtime.loaded))
         delete form.data();
     runtime.loaded.clear();
-    runtime.closers.clear();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    runtime.ended = false;
+    Program::resetForTesting();
 }
 
 } // namespace forms

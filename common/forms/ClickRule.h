@@ -1,27 +1,30 @@
 #pragma once
 
-#include <QMouseEvent>
-#include <QWidget>
-#include <utility>
+#include <QObject>
+#include <functional>
+
+class QWidget;
 
 namespace forms {
 
-// When a mouse release raises a control's Click: the left button, released inside the control,
-// and not the release that ends a double click (which raises DblClick instead).
-class ClickRule {
+// Raises a control's Click and DblClick from the mouse events of its widget, for the kinds that
+// tell the two apart (labels, images, the form's own area, text boxes). Click: the left button,
+// released inside the control, and not the release that ends a double click (which raises DblClick
+// instead). A disabled control raises neither.
+class ClickRule : public QObject {
 public:
-    // From the control's mouse release.
-    bool isClick(const QMouseEvent *release, const QWidget *control)
-    {
-        const bool endsDoubleClick = std::exchange(mEndingDoubleClick, false);
-        return release->button() == Qt::LeftButton && control->rect().contains(release->position().toPoint())
-               && !endsDoubleClick;
-    }
+    // Watches `control` (and is owned by it); an empty dblClick leaves double clicks alone.
+    static void attach(QWidget *control, std::function<void()> click, std::function<void()> dblClick = {});
 
-    // From the control's double click, before the release that ends it.
-    void doubleClicked() { mEndingDoubleClick = true; }
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    ClickRule(QWidget *control, std::function<void()> click, std::function<void()> dblClick);
+
+    QWidget *mControl;
+    std::function<void()> mClick;
+    std::function<void()> mDblClick;
     bool mEndingDoubleClick = false;
 };
 

@@ -1,5 +1,7 @@
 #include "forms/ComboBox.h"
 
+#include "core/RuntimeError.h"
+
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,18 +11,22 @@
 #include <QResizeEvent>
 #include <utility>
 
-#include "forms/RuntimeError.h"
-
 namespace forms {
 
-// The parts are made when the layout row gives the style.
-ComboBox::ComboBox(QWidget *parent) : QFrame(parent) {}
-
-void ComboBox::build(int style)
+ComboBox::ComboBox(const ControlRow &row, QWidget *parent)
+    : QFrame(parent), Control(row), mStyle(row.props.style), mSorted(row.props.sorted)
 {
-    mStyle = style;
+    applyWidgetRow(row);
+    // A tab stop of its own, so that the tab order takes the control (its parts) in its place;
+    // the focus itself goes to the edit field or the drop-down, its focus proxy.
+    setFocusPolicy(Qt::StrongFocus);
+    build();
+    setText(row.caption);
+}
 
-    if (style == 1) {
+void ComboBox::build()
+{
+    if (mStyle == ComboStyle::Simple) {
         mEdit = new QLineEdit(this);
         mList = new QListWidget(this);
         mList->setUniformItemSizes(true);
@@ -40,7 +46,7 @@ void ComboBox::build(int style)
         });
     } else {
         mDropDown = new QComboBox(this);
-        mDropDown->setEditable(style == 0);
+        mDropDown->setEditable(mStyle == ComboStyle::DropDown);
         mDropDown->setInsertPolicy(QComboBox::NoInsert);
         mDropDown->setCurrentIndex(-1);
         setFocusProxy(mDropDown);
@@ -76,7 +82,7 @@ bool ComboBox::eventFilter(QObject *watched, QEvent *event)
 
 void ComboBox::resizeEvent(QResizeEvent *)
 {
-    if (mStyle == 1) {
+    if (mStyle == ComboStyle::Simple) {
         const int editHeight = fontMetrics().height() + 8;
         mEdit->setGeometry(0, 0, width(), editHeight);
         mList->setGeometry(0, editHeight, width(), qMax(0, height() - editHeight));
@@ -173,23 +179,6 @@ void ComboBox::choose(int index)
     }
     if (index >= 0)
         emit Click();
-}
-
-void ComboBox::applyOwn(const ControlRow &row)
-{
-    mSorted = row.props.sorted;
-    build(row.props.style);
-    setText(row.caption);
-}
-
-void ComboBox::setColors(std::optional<OleColor> back, std::optional<OleColor> fore)
-{
-    QPalette palette = this->palette();
-    if (back)
-        palette.setColor(QPalette::Base, toQColor(*back));
-    if (fore)
-        palette.setColor(QPalette::Text, toQColor(*fore));
-    setPalette(palette);
 }
 
 } // namespace forms

@@ -15,7 +15,10 @@ namespace forms {
 class ComboBox : public QFrame, public Control {
     Q_OBJECT
 public:
-    explicit ComboBox(QWidget *parent);
+    static constexpr const char *kKindName = "ComboBox";
+    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::style, &Props::sorted);
+
+    ComboBox(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
 
@@ -43,18 +46,17 @@ signals:
     void Change();
 
 protected:
-    void applyOwn(const ControlRow &row) override;
-    void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;
+    ColorRoles colorRoles() override { return {QPalette::Base, QPalette::Text, false}; }
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Makes the parts of the style, once.
-    void build(int style);
+    void build();
     void choose(int index);
 
-    int mStyle = -1;
-    bool mSorted = false;
+    const int mStyle;
+    const bool mSorted;
     bool mPressedOnEntry = false;     // style 1: the left button went down on an entry of the list
     QLineEdit *mEdit = nullptr;       // style 1
     QListWidget *mList = nullptr;     // style 1

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/Control.h"
 #include "files/Picture.h"
+#include "forms/Control.h"
 
 #include <QPushButton>
 
@@ -11,7 +11,11 @@ namespace forms {
 class CommandButton : public QPushButton, public Control {
     Q_OBJECT
 public:
-    explicit CommandButton(QWidget *parent);
+    static constexpr const char *kKindName = "CommandButton";
+    static constexpr PropertySet kProperties =
+        kWidgetProperties | propertySet(&Props::style, &Props::picture, &Props::isDefault, &Props::isCancel);
+
+    CommandButton(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
 
@@ -29,12 +33,11 @@ signals:
     void Click();
 
 protected:
-    void applyOwn(const ControlRow &row) override;
-    void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;
+    ColorRoles colorRoles() override { return {QPalette::Button, QPalette::ButtonText, false}; }
 
 private:
     Picture mPicture;
-    int mStyle = 0;
+    int mStyle = ButtonStyle::Standard;
     bool mDefault = false;
     bool mCancel = false;
 };

@@ -1,25 +1,25 @@
 #include "forms/Control.h"
 
+#include "core/RuntimeError.h"
 #include "forms/MousePointer.h"
-#include "forms/RuntimeError.h"
 #include "forms/Twips.h"
 
 #include <QWidget>
 
 namespace forms {
 
+Control::Control(const ControlRow &row) : mName(row.name), mTabIndex(row.props.tabIndex) {}
+
 void Control::setFocusOrFail()
 {
     QWidget *w = widget();
-    if (!w->isEnabled() || !w->isVisibleTo(w->window()) || !takesFocus())
+    if (!w || !w->isEnabled() || !w->isVisibleTo(w->window()) || !takesFocus())
         throw Error::cannotFocus();
     w->setFocus(Qt::OtherFocusReason);
 }
 
-void Control::apply(const ControlRow &row)
+void Control::applyWidgetRow(const ControlRow &row)
 {
-    mName = row.name;
-    mTabIndex = row.props.tabIndex;
     QWidget *w = widget();
     w->setObjectName(row.name);
     w->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top), twipsToPixels(row.width),
@@ -38,7 +38,6 @@ void Control::apply(const ControlRow &row)
     // own area behind it (Form_Click, Form_DblClick).
     w->setAttribute(Qt::WA_NoMousePropagation);
     applyMousePointer(row.props.mousePointer, row.props.mouseIcon);
-    applyOwn(row);
 }
 
 void Control::applyMousePointer(int mousePointer, const QString &mouseIcon)
@@ -53,23 +52,34 @@ void Control::applyMousePointer(int mousePointer, const QString &mouseIcon)
     }
 }
 
+Control::ColorRoles Control::colorRoles()
+{
+    return {widget()->backgroundRole(), widget()->foregroundRole(), true};
+}
+
 void Control::setColors(std::optional<OleColor> back, std::optional<OleColor> fore)
 {
     QWidget *w = widget();
-    QPalette palette = w->palette();
-    if (back) {
-        palette.setColor(w->backgroundRole(), toQColor(*back));
+    const ColorRoles roles = colorRoles();
+    if (back && roles.fillsBackground)
         w->setAutoFillBackground(true);
-    }
-    if (fore)
-        palette.setColor(w->foregroundRole(), toQColor(*fore));
-    w->setPalette(palette);
+    setPaletteColor(w, roles.back, back);
+    setPaletteColor(w, roles.fore, fore);
 }
 
 void Control::updateAccessibleName(const QString &caption)
 {
     QWidget *w = widget();
     w->setAccessibleName(caption.isEmpty() ? w->toolTip() : caption);
+}
+
+void setPaletteColor(QWidget *widget, QPalette::ColorRole role, std::optional<OleColor> color)
+{
+    if (!color)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(role, toQColor(*color));
+    widget->setPalette(palette);
 }
 
 } // namespace forms

@@ -2,28 +2,29 @@
 
 #include "forms/Layout.h"
 
+#include <QPalette>
 #include <QString>
 
 class QWidget;
 
 namespace forms {
 
-class Form;
-
-// What every control of a layout has: its name, its tab index, and the common properties of its
-// row. A control kind is a Qt widget that also derives from this and raises its events as signals.
+// What every control of a layout has: its name and its tab index. A control kind is made from its
+// layout row (see ControlKindInfo) and raises its events as signals: most kinds are a Qt widget
+// that also derives from this; the kinds without a widget of their own (timers, ...) are plain
+// QObjects, and their widget() is null.
 class Control {
 public:
     virtual ~Control() = default;
 
-    virtual QWidget *widget() = 0;
+    virtual QWidget *widget() { return nullptr; }
     const QWidget *widget() const { return const_cast<Control *>(this)->widget(); }
 
     const QString &name() const { return mName; }
     int tabIndex() const { return mTabIndex; }
 
     // Whether the kind can hold the keyboard focus at all (labels, frames and images cannot).
-    virtual bool takesFocus() const { return true; }
+    virtual bool takesFocus() const { return widget() != nullptr; }
 
     // The widget that a frame's controls are placed in; null for kinds that hold no controls.
     virtual QWidget *containerWidget() { return nullptr; }
@@ -31,24 +32,37 @@ public:
     // Gives the control the focus; a disabled or hidden control refuses with a runtime error.
     void setFocusOrFail();
 
-    // Place, size, font, colours, tip text, enabled, visible, then the kind's own properties.
-    void apply(const ControlRow &row);
-
 protected:
-    virtual void applyOwn(const ControlRow &row) = 0;
+    explicit Control(const ControlRow &row);
 
-    // MousePointer, with the MouseIcon for the custom pointer (99).
-    void applyMousePointer(int mousePointer, const QString &mouseIcon);
+    // For kinds with a widget, from their constructor once the widget stands: place, size, font,
+    // colours, tip text, enabled, visible and mouse pointer of the row.
+    void applyWidgetRow(const ControlRow &row);
 
-    // The palette roles that BackColor and ForeColor set on this kind.
+    // The palette roles that BackColor and ForeColor set on this kind; whether a back colour
+    // fills the widget's background.
+    struct ColorRoles {
+        QPalette::ColorRole back;
+        QPalette::ColorRole fore;
+        bool fillsBackground;
+    };
+    virtual ColorRoles colorRoles();
+    // BackColor and ForeColor where the row gives them; through colorRoles() unless a kind
+    // keeps its colours itself (drawing surfaces).
     virtual void setColors(std::optional<OleColor> back, std::optional<OleColor> fore);
 
     // What assistive tools announce: the caption, or the tip text where no caption shows.
     void updateAccessibleName(const QString &caption);
 
 private:
+    // MousePointer, with the MouseIcon for the custom pointer (99).
+    void applyMousePointer(int mousePointer, const QString &mouseIcon);
+
     QString mName;
     int mTabIndex = -1;
 };
+
+// Sets one palette colour role of a widget, where a colour is given.
+void setPaletteColor(QWidget *widget, QPalette::ColorRole role, std::optional<OleColor> color);
 
 } // namespace forms

@@ -1,6 +1,6 @@
 #include "forms/DrawingSurface.h"
 
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 #include "forms/Twips.h"
 
 #include <QFontMetricsF>

@@ -74,6 +74,11 @@ public:
     OleColor backColor() const;
     void setBackColor(OleColor color);
 
+    // AutoRedraw. What is drawn and printed is kept in the retained image either way, so a
+    // covered surface never loses it; the value is only kept, for the programs that read it back.
+    bool autoRedraw() const { return mAutoRedraw; }
+    void setAutoRedraw(bool autoRedraw) { mAutoRedraw = autoRedraw; }
+
     // Erases everything drawn and printed, leaving the background colour and picture, and puts the
     // print position back at the top-left corner.
     void cls();
@@ -155,6 +160,7 @@ private:
     QImage mRetained;
     int mBorder = 0;
     int mDrawWidth = 1;
+    bool mAutoRedraw = false;
     std::optional<OleColor> mForeColor;
     std::optional<OleColor> mBackColor;
     int mScaleMode = 1;

@@ -13,6 +13,8 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+
+    bool operator==(const FontSpec &) const = default;
 };
 
 // The two faces the programs name, in the sizes they use.

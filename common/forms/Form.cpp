@@ -1,49 +1,37 @@
 #include "forms/Form.h"
 
+#include "forms/ClickRule.h"
 #include "forms/CommandButton.h"
 #include "forms/Twips.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScreen>
-#include <algorithm>
 
 namespace forms {
 
-FormClient::FormClient(QWidget *parent) : DrawingSurface(parent) {}
-
-void FormClient::mouseReleaseEvent(QMouseEvent *event)
+FormClient::FormClient(QWidget *parent) : DrawingSurface(parent)
 {
-    DrawingSurface::mouseReleaseEvent(event);
-    if (mClicks.isClick(event, this))
-        emit Click();
+    ClickRule::attach(this, [this] { emit Click(); }, [this] { emit DblClick(); });
 }
 
-void FormClient::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    DrawingSurface::mouseDoubleClickEvent(event);
-    mClicks.doubleClicked();
-    emit DblClick();
-}
-
-Form::Form(const Layout &layout) : QWidget(nullptr), mName(layout.form.name), mClient(new FormClient(this))
+Form::Form(const Layout &layout) : QWidget(nullptr), mClient(new FormClient(this))
 {
     const ControlRow &row = layout.form;
+    checkProperties(row.name, row, kKindName, kProperties);
     setObjectName(row.name);
     setCaption(row.caption);
     setFont(toQFont(row.props.font.value_or(defaultFormFont())));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, toQColor(row.props.backColor.value_or(SystemColor::ButtonFace)));
-    palette.setColor(QPalette::WindowText, toQColor(row.props.foreColor.value_or(SystemColor::ButtonText)));
-    setPalette(palette);
+    setPaletteColor(this, QPalette::Window, row.props.backColor.value_or(SystemColor::ButtonFace));
+    setPaletteColor(this, QPalette::WindowText, row.props.foreColor.value_or(SystemColor::ButtonText));
     setAutoFillBackground(true);
+    mClient->setAutoRedraw(row.props.autoRedraw.value_or(false));
 
     const QSize client(twipsToPixels(row.width), twipsToPixels(row.height));
-    if (row.props.startUpPosition == 0) {
+    if (row.props.startUpPosition == StartUpPosition::Manual) {
         setGeometry(QRect(QPoint(twipsToPixels(row.left), twipsToPixels(row.top)), client));
-    } else if (row.props.startUpPosition == 2 && QGuiApplication::primaryScreen()) {
+    } else if (row.props.startUpPosition == StartUpPosition::CenterScreen && QGuiApplication::primaryScreen()) {
         QRect placed(QPoint(), client);
         placed.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
         setGeometry(placed);
@@ -52,33 +40,13 @@ Form::Form(const Layout &layout) : QWidget(nullptr), mName(layout.form.name), mC
     }
     mClient->setGeometry(rect());
 
-    // Frames first, so that the controls they hold can be placed in them whatever the row order.
-    std::vector<std::pair<const ControlRow *, Control *>> made;
-    for (const ControlRow &controlRow : layout.controls) {
-        Control *control = controlRow.kind(mClient);
-        made.emplace_back(&controlRow, control);
-        mByName.insert(controlRow.name, control);
-    }
-    for (auto &[controlRow, control] : made) {
-        if (!controlRow->props.container.isEmpty()) {
-            Control *frame = mByName.value(controlRow->props.container);
-            if (!frame || !frame->containerWidget())
-                missingControl(controlRow->props.container);
-            control->widget()->setParent(frame->containerWidget());
-        }
-        control->apply(*controlRow);
-    }
-
-    for (auto &[controlRow, control] : made)
-        if (control->takesFocus() && control->tabIndex() >= 0)
-            mTabOrder.push_back(control);
-    std::stable_sort(mTabOrder.begin(), mTabOrder.end(),
-                     [](const Control *a, const Control *b) { return a->tabIndex() < b->tabIndex(); });
-    for (std::size_t i = 1; i < mTabOrder.size(); ++i)
-        QWidget::setTabOrder(mTabOrder[i - 1]->widget(), mTabOrder[i]->widget());
+    buildControls(layout, mClient);
 
     connect(mClient, &FormClient::Click, this, &Form::Click);
     connect(mClient, &FormClient::DblClick, this, &Form::DblClick);
+    connect(mClient, &DrawingSurface::MouseDown, this, &Form::MouseDown);
+    connect(mClient, &DrawingSurface::MouseMove, this, &Form::MouseMove);
+    connect(mClient, &DrawingSurface::MouseUp, this, &Form::MouseUp);
 }
 
 Form::~Form() = default;
@@ -89,19 +57,14 @@ void Form::setCaption(const QString &caption)
     setAccessibleName(caption);
 }
 
-void Form::missingControl(const QString &name) const
-{
-    qFatal("form %s has no control %s of that kind", qPrintable(mName), qPrintable(name));
-}
-
 void Form::runLoad()
 {
-    Application::dispatch([this] { emit Load(); });
+    Program::dispatch([this] { emit Load(); });
 }
 
 void Form::Show()
 {
-    if (Application::hasEnded())
+    if (Program::hasEnded())
         return;
     show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -109,7 +72,7 @@ void Form::Show()
     activateWindow();
     if (!mShownBefore) {
         mShownBefore = true;
-        focusFirstControl();
+        focusFirstControl(this);
     }
 }
 
@@ -117,26 +80,13 @@ void Form::Hide() { hide(); }
 
 void Form::unload() { close(); }
 
-void Form::focusFirstControl()
-{
-    for (Control *control : mTabOrder) {
-        QWidget *w = control->widget();
-        // A combo box takes the focus in its edit field, the frame's focus proxy.
-        const QWidget *taker = w->focusProxy() ? w->focusProxy() : w;
-        if (w->isEnabled() && w->isVisibleTo(this) && taker->focusPolicy() != Qt::NoFocus) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-}
-
 void Form::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (mUnloading || Application::hasEnded())
+    if (mUnloading || Program::hasEnded())
         return;
     mUnloading = true;
-    Application::dispatch([this] { emit Unload(); });
+    Program::dispatch([this] { emit Unload(); });
     hide();
     deleteLater();
     Application::unloaded(this);
@@ -148,7 +98,7 @@ void Form::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool escape = event->key() == Qt::Key_Escape;
     if (enter || escape) {
-        for (Control *control : mByName) {
+        for (Control *control : controls()) {
             auto *button = dynamic_cast<CommandButton *>(control);
             if (button && button->isEnabled() && button->isVisibleTo(this)
                 && (enter ? button->isDefaultButton() : button->isCancelButton())) {

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "forms/ClickRule.h"
+#include "core/RuntimeError.h"
 #include "forms/Application.h"
-#include "forms/Control.h"
 #include "forms/DrawingSurface.h"
-#include "forms/Layout.h"
-#include "forms/RuntimeError.h"
+#include "forms/LayoutHost.h"
 
-#include <QHash>
+#include <QPointer>
 #include <QWidget>
-#include <vector>
 
 namespace forms {
 
@@ -23,46 +20,28 @@ public:
 signals:
     void Click();
     void DblClick();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    ClickRule mClicks;
 };
 
 // A form built from its layout table. A program's form derives from this, finds its controls by
-// name and wires its handlers to their events in its constructor.
-class Form : public QWidget {
+// name and wires its handlers to their events in its constructor; its class gives the table as
+// `static const forms::Layout &layout()`.
+class Form : public QWidget, public LayoutHost {
     Q_OBJECT
 public:
+    static constexpr const char *kKindName = "Form";
+    static constexpr PropertySet kProperties = propertySet(&Props::font, &Props::backColor, &Props::foreColor,
+                                                           &Props::startUpPosition, &Props::autoRedraw);
+
     explicit Form(const Layout &layout);
     ~Form() override;
 
-    const QString &name() const { return mName; }
+    const QString &name() const { return layoutName(); }
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption);
 
-    // A control of the layout by name; a name that the layout lacks, or the wrong kind, is a
-    // programming fault caught at start.
-    template <class T>
-    T *control(const QString &name) const
-    {
-        auto *found = dynamic_cast<T *>(mByName.value(name));
-        if (!found)
-            missingControl(name);
-        return found;
-    }
-
-    // The controls in tab order.
-    const std::vector<Control *> &tabOrder() const { return mTabOrder; }
-
-    FormClient *clientArea() const { return mClient; }
-
     // Shows the form modeless; the first time, the focus goes to the first control in tab order
-    // that can take it.
+    // that can take it. Nothing shows once the program has ended.
     void Show();
     void Hide();
     // Unloads the form, as its close box does.
@@ -71,6 +50,43 @@ public:
     // Run by the runtime once, when the form is loaded.
     void runLoad();
 
+    // The widget where the controls stand and the form's own clicks land (to drive it in tests).
+    QWidget *clientArea() const { return mClient; }
+
+    // The form's own drawing and printing, on its client area (see DrawingSurface).
+    void cls() { mClient->cls(); }
+    void print(std::initializer_list<PrintItem> items, LineEnd end = LineEnd::NewLine) { mClient->print(items, end); }
+    const std::vector<PrintedRun> &printedRuns() const { return mClient->printedRuns(); }
+    QPointF printPosition() const { return mClient->printPosition(); }
+    double fontSize() const { return mClient->fontSize(); }
+    void setFontSize(double points) { mClient->setFontSize(points); }
+    const Picture &picture() const { return mClient->picture(); }
+    void setPicture(const Picture &picture) { mClient->setPicture(picture); }
+    OleColor foreColor() const { return mClient->foreColor(); }
+    void setForeColor(OleColor color) { mClient->setForeColor(color); }
+    OleColor backColor() const { return mClient->backColor(); }
+    void setBackColor(OleColor color) { mClient->setBackColor(color); }
+    bool autoRedraw() const { return mClient->autoRedraw(); }
+    QFont printFont() const { return mClient->printFont(); }
+    int drawWidth() const { return mClient->drawWidth(); }
+    void setDrawWidth(int pixels) { mClient->setDrawWidth(pixels); }
+    int scaleMode() const { return mClient->scaleMode(); }
+    void setScaleMode(int mode) { mClient->setScaleMode(mode); }
+    void scale(double x1, double y1, double x2, double y2) { mClient->scale(x1, y1, x2, y2); }
+    double scaleWidth() const { return mClient->scaleWidth(); }
+    double scaleHeight() const { return mClient->scaleHeight(); }
+    void pSet(double x, double y, std::optional<OleColor> color = std::nullopt) { mClient->pSet(x, y, color); }
+    void line(double x1, double y1, double x2, double y2, std::optional<OleColor> color = std::nullopt)
+    {
+        mClient->line(x1, y1, x2, y2, color);
+    }
+    void circle(double x, double y, double radius, std::optional<OleColor> color = std::nullopt)
+    {
+        mClient->circle(x, y, radius, color);
+    }
+    // What the client area shows: background, picture, and everything drawn and printed.
+    QImage image() const { return mClient->image(); }
+
 signals:
     void Load();
     // When the form is unloaded (its close box, or unload()), before it goes; not when the
@@ -78,34 +94,36 @@ signals:
     void Unload();
     void Click();
     void DblClick();
+    // On the form's own area, as a drawing surface raises them.
+    void MouseDown(short button, short shift, float x, float y);
+    void MouseMove(short button, short shift, float x, float y);
+    void MouseUp(short button, short shift, float x, float y);
 
 protected:
-    // Wires a handler of the derived form to an event of a control (or of the form itself). The
-    // handler runs through the runtime's dispatch: never after the program has ended, and with
-    // the default handling for a runtime error that escapes it.
-    template <class Sender, class SignalOwner, class HandlerOwner, class... Args>
-    void on(Sender *sender, void (SignalOwner::*signal)(Args...), void (HandlerOwner::*handler)(Args...))
-    {
-        auto *self = static_cast<HandlerOwner *>(this);
-        connect(sender, signal, this, [self, handler](Args... args) {
-            Application::dispatch([&] { (self->*handler)(args...); });
-        });
-    }
-
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    [[noreturn]] void missingControl(const QString &name) const;
-    void focusFirstControl();
+    // Show and Hide are the form's; the toolkit's own would skip what they do.
+    using QWidget::hide;
+    using QWidget::show;
 
-    QString mName;
     FormClient *mClient;
-    QHash<QString, Control *> mByName;
-    std::vector<Control *> mTabOrder;
     bool mShownBefore = false;
     bool mUnloading = false;
 };
+
+// The default instance of a form class: the first reference loads it (its Load handler runs).
+template <class F>
+F &instance()
+{
+    static QPointer<F> slot;
+    if (!slot) {
+        slot = new F;
+        Application::load(slot.data());
+    }
+    return *slot;
+}
 
 } // namespace forms

@@ -2,14 +2,16 @@
 
 namespace forms {
 
-Frame::Frame(QWidget *parent) : QGroupBox(parent) {}
+Frame::Frame(const ControlRow &row, QWidget *parent) : QGroupBox(parent), Control(row)
+{
+    applyWidgetRow(row);
+    setCaption(row.caption);
+}
 
 void Frame::setCaption(const QString &caption)
 {
     setTitle(caption);
     updateAccessibleName(caption);
 }
-
-void Frame::applyOwn(const ControlRow &row) { setCaption(row.caption); }
 
 } // namespace forms

@@ -11,7 +11,10 @@ namespace forms {
 class Frame : public QGroupBox, public Control {
     Q_OBJECT
 public:
-    explicit Frame(QWidget *parent);
+    static constexpr const char *kKindName = "Frame";
+    static constexpr PropertySet kProperties = kWidgetProperties;
+
+    Frame(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
     bool takesFocus() const override { return false; }
@@ -19,9 +22,6 @@ public:
 
     QString caption() const { return title(); }
     void setCaption(const QString &caption);
-
-protected:
-    void applyOwn(const ControlRow &row) override;
 };
 
 } // namespace forms

@@ -1,13 +1,18 @@
 #include "forms/Image.h"
 
-#include "forms/RuntimeError.h"
+#include "forms/ClickRule.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace forms {
 
-Image::Image(QWidget *parent) : QWidget(parent) {}
+Image::Image(const ControlRow &row, QWidget *parent) : QWidget(parent), Control(row), mStretch(row.props.stretch)
+{
+    applyWidgetRow(row);
+    if (!row.props.picture.isEmpty())
+        setPicture(Picture::builtIn(row.props.picture));
+    ClickRule::attach(this, [this] { emit Click(); }, [this] { emit DblClick(); });
+}
 
 void Image::setPicture(const Picture &picture)
 {
@@ -24,19 +29,6 @@ void Image::setStretch(bool stretch)
     update();
 }
 
-void Image::applyOwn(const ControlRow &row)
-{
-    mStretch = row.props.stretch;
-    if (!row.props.picture.isEmpty()) {
-        try {
-            setPicture(Picture::fromFile(row.props.picture));
-        } catch (const RuntimeError &error) {
-            // The deliverable's own picture is built in; without it the image stays empty.
-            qWarning("%s", error.what());
-        }
-    }
-}
-
 void Image::paintEvent(QPaintEvent *)
 {
     if (mPicture.isNull())
@@ -47,20 +39,6 @@ void Image::paintEvent(QPaintEvent *)
         painter.drawImage(rect(), mPicture.image());
     else
         painter.drawImage(QPoint(0, 0), mPicture.image());
-}
-
-void Image::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (mClicks.isClick(event, this))
-        emit Click();
-}
-
-void Image::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QWidget::mouseDoubleClickEvent(event);
-    mClicks.doubleClicked();
-    emit DblClick();
 }
 
 } // namespace forms

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "forms/ClickRule.h"
-#include "forms/Control.h"
 #include "files/Picture.h"
+#include "forms/Control.h"
 
 #include <QWidget>
 
@@ -14,7 +13,10 @@ namespace forms {
 class Image : public QWidget, public Control {
     Q_OBJECT
 public:
-    explicit Image(QWidget *parent);
+    static constexpr const char *kKindName = "Image";
+    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::picture, &Props::stretch);
+
+    Image(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
     bool takesFocus() const override { return false; }
@@ -30,14 +32,10 @@ signals:
     void DblClick();
 
 protected:
-    void applyOwn(const ControlRow &row) override;
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     Picture mPicture;
-    ClickRule mClicks;
     bool mStretch = false;
 };
 

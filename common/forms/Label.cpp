@@ -1,36 +1,30 @@
 #include "forms/Label.h"
 
-#include <QMouseEvent>
+#include "forms/ClickRule.h"
 
 namespace forms {
 
-Label::Label(QWidget *parent) : QLabel(parent)
+Qt::Alignment toQtAlignment(Alignment alignment, Qt::Alignment vertical)
+{
+    switch (alignment) {
+    case Alignment::Right: return Qt::AlignRight | vertical;
+    case Alignment::Center: return Qt::AlignHCenter | vertical;
+    case Alignment::Left: break;
+    }
+    return Qt::AlignLeft | vertical;
+}
+
+Label::Label(const ControlRow &row, QWidget *parent) : QLabel(parent), Control(row)
 {
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
     // An opaque label in the button face colour, as the runtime's default.
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, toQColor(SystemColor::ButtonFace));
-    palette.setColor(QPalette::WindowText, toQColor(SystemColor::ButtonText));
-    setPalette(palette);
-}
-
-void Label::setCaption(const QString &caption)
-{
-    setText(caption);
-    updateAccessibleName(caption);
-}
-
-void Label::applyOwn(const ControlRow &row)
-{
-    Qt::Alignment horizontal = Qt::AlignLeft;
-    if (row.props.alignment == 1)
-        horizontal = Qt::AlignRight;
-    else if (row.props.alignment == 2)
-        horizontal = Qt::AlignHCenter;
-    setAlignment(horizontal | Qt::AlignTop);
-    if (row.props.borderStyle.value_or(0) == 1) {
+    setPaletteColor(this, QPalette::Window, SystemColor::ButtonFace);
+    setPaletteColor(this, QPalette::WindowText, SystemColor::ButtonText);
+    applyWidgetRow(row);
+    setAlignment(toQtAlignment(row.props.alignment, Qt::AlignTop));
+    if (row.props.borderStyle.value_or(BorderStyle::None) == BorderStyle::FixedSingle) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
         // The text starts just inside the border; the toolkit's own indent for framed labels
@@ -38,23 +32,16 @@ void Label::applyOwn(const ControlRow &row)
         setIndent(0);
     }
     setCaption(row.caption);
+    ClickRule::attach(this, [this] { emit Click(); }, [this] { emit DblClick(); });
     // A label is drawn on its container, beneath every control that has a window of its own
     // (a text box it overlaps stays whole).
     lower();
 }
 
-void Label::mouseReleaseEvent(QMouseEvent *event)
+void Label::setCaption(const QString &caption)
 {
-    QLabel::mouseReleaseEvent(event);
-    if (mClicks.isClick(event, this))
-        emit Click();
-}
-
-void Label::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QLabel::mouseDoubleClickEvent(event);
-    mClicks.doubleClicked();
-    emit DblClick();
+    setText(caption);
+    updateAccessibleName(caption);
 }
 
 } // namespace forms

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "forms/ClickRule.h"
 #include "forms/Control.h"
 
 #include <QLabel>
@@ -11,7 +10,10 @@ namespace forms {
 class Label : public QLabel, public Control {
     Q_OBJECT
 public:
-    explicit Label(QWidget *parent);
+    static constexpr const char *kKindName = "Label";
+    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::alignment, &Props::borderStyle);
+
+    Label(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
     bool takesFocus() const override { return false; }
@@ -22,14 +24,9 @@ public:
 signals:
     void Click();
     void DblClick();
-
-protected:
-    void applyOwn(const ControlRow &row) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    ClickRule mClicks;
 };
+
+// The toolkit's alignment for a row's: horizontally as the row says, vertically as given.
+Qt::Alignment toQtAlignment(Alignment alignment, Qt::Alignment vertical);
 
 } // namespace forms

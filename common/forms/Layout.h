@@ -4,38 +4,63 @@
 #include "forms/Fonts.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
+#include <tuple>
 #include <vector>
 
+class QMetaObject;
 class QWidget;
 
 namespace forms {
 
 class Control;
+struct ControlRow;
 
-// Makes a control of one kind; `kind<CommandButton>` names the kind in a layout row.
-using ControlKind = Control *(*)(QWidget *parent);
+// Text alignment of labels and text boxes.
+enum class Alignment { Left = 0, Right = 1, Center = 2 };
 
-template <class T>
-Control *makeControl(QWidget *parent)
-{
-    return new T(parent);
-}
+// Border of labels, text boxes and picture boxes.
+enum class BorderStyle { None = 0, FixedSingle = 1 };
 
-template <class T>
-inline constexpr ControlKind kind = &makeControl<T>;
+// The style of a command button.
+namespace ButtonStyle {
+inline constexpr int Standard = 0;
+inline constexpr int Graphical = 1;  // shows its picture
+} // namespace ButtonStyle
 
-// The form's own row names no kind.
-inline constexpr ControlKind formRow = nullptr;
+// The style of a combo box.
+namespace ComboStyle {
+inline constexpr int DropDown = 0;      // an edit field with a drop-down list
+inline constexpr int Simple = 1;        // an edit field with its list always shown
+inline constexpr int DropDownList = 2;  // a drop-down list only
+} // namespace ComboStyle
+
+// Where a form opens.
+namespace StartUpPosition {
+inline constexpr int Manual = 0;          // at the Left, Top of its row
+inline constexpr int CenterScreen = 2;
+inline constexpr int WindowsDefault = 3;  // placed by the window system
+} // namespace StartUpPosition
+
+// The scroll bars of a multi-line text box.
+namespace ScrollBars {
+inline constexpr int None = 0;
+inline constexpr int Horizontal = 1;
+inline constexpr int Vertical = 2;
+inline constexpr int Both = 3;
+} // namespace ScrollBars
 
 // The properties of a layout row beyond place, size and caption. Every member has the runtime's
-// default; a row sets the few it needs, in this order (designated initialisers).
+// default; a row sets the few it needs, in this order (designated initialisers). A property is
+// added here and in kProperties below, and read by the kinds that declare it.
 struct Props {
     std::optional<FontSpec> font;       // none: the form's font
     int tabIndex = -1;                  // -1: takes no part in the tab order
-    int style = 0;                      // command button 1 graphical; combo box 0 drop-down, 1 simple, 2 list
-    int alignment = 0;                  // 0 left, 1 right, 2 centred
-    std::optional<int> borderStyle;     // none: the kind's default
+    int style = 0;                      // ButtonStyle, ComboStyle
+    Alignment alignment = Alignment::Left;
+    std::optional<BorderStyle> borderStyle;  // none: the kind's default
     std::optional<OleColor> backColor;  // none: the kind's default
     std::optional<OleColor> foreColor;  // none: the kind's default
     QString picture;                    // a picture of the deliverable's own (a resource path)
@@ -43,7 +68,7 @@ struct Props {
     bool enabled = true;
     bool visible = true;
     QString container;                  // the frame that holds the control; empty: the form
-    int startUpPosition = 0;            // forms: 0 at Left, Top; 2 centred; 3 placed by the window system
+    int startUpPosition = StartUpPosition::Manual;  // forms
     QString passwordChar;               // text boxes: shown for every character
     int imeMode = 0;                    // text boxes: 3 turns the input method off
     bool isDefault = false;             // command buttons: Enter elsewhere on the form clicks it
@@ -51,13 +76,133 @@ struct Props {
     int interval = 0;                   // timers, in milliseconds
     int drawWidth = 1;                  // drawing surfaces, in pixels
     bool stretch = false;               // images: the picture is scaled to the control
-    int mousePointer = 0;               // 99: the mouse icon
+    int mousePointer = 0;               // MousePointer; 99: the mouse icon
     QString mouseIcon;                  // a cursor picture of the deliverable's own
     bool multiLine = false;             // text boxes
-    int scrollBars = 0;                 // text boxes: 0 none, 1 horizontal, 2 vertical, 3 both
+    int scrollBars = ScrollBars::None;  // multi-line text boxes
     bool sorted = false;                // list and combo boxes
-    bool autoRedraw = false;            // drawing surfaces
+    std::optional<bool> autoRedraw;     // drawing surfaces; none: the kind's default
 };
+
+// One property of a row: its name (for the error that names it) and its member.
+template <class T>
+struct Property {
+    const char *name;
+    T Props::*member;
+};
+
+// Every property, once. A kind names the ones it reads (see propertySet); a row that sets any
+// other is refused when the form is built.
+inline constexpr std::tuple kProperties{
+    Property{"font", &Props::font},
+    Property{"tabIndex", &Props::tabIndex},
+    Property{"style", &Props::style},
+    Property{"alignment", &Props::alignment},
+    Property{"borderStyle", &Props::borderStyle},
+    Property{"backColor", &Props::backColor},
+    Property{"foreColor", &Props::foreColor},
+    Property{"picture", &Props::picture},
+    Property{"toolTipText", &Props::toolTipText},
+    Property{"enabled", &Props::enabled},
+    Property{"visible", &Props::visible},
+    Property{"container", &Props::container},
+    Property{"startUpPosition", &Props::startUpPosition},
+    Property{"passwordChar", &Props::passwordChar},
+    Property{"imeMode", &Props::imeMode},
+    Property{"isDefault", &Props::isDefault},
+    Property{"isCancel", &Props::isCancel},
+    Property{"interval", &Props::interval},
+    Property{"drawWidth", &Props::drawWidth},
+    Property{"stretch", &Props::stretch},
+    Property{"mousePointer", &Props::mousePointer},
+    Property{"mouseIcon", &Props::mouseIcon},
+    Property{"multiLine", &Props::multiLine},
+    Property{"scrollBars", &Props::scrollBars},
+    Property{"sorted", &Props::sorted},
+    Property{"autoRedraw", &Props::autoRedraw},
+};
+
+// A set of properties, one bit each in the order of kProperties.
+using PropertySet = std::uint64_t;
+static_assert(std::tuple_size_v<decltype(kProperties)> <= 64);
+
+template <class T>
+constexpr int propertyIndex(T Props::*member)
+{
+    int index = -1;
+    int at = 0;
+    std::apply(
+        [&](const auto &...entries) {
+            (
+                [&](const auto &entry) {
+                    if constexpr (std::is_same_v<decltype(entry.member), T Props::*>)
+                        if (entry.member == member)
+                            index = at;
+                    ++at;
+                }(entries),
+                ...);
+        },
+        kProperties);
+    return index;
+}
+
+// The properties that a kind reads: propertySet(&Props::alignment, &Props::borderStyle).
+template <class... T>
+constexpr PropertySet propertySet(T Props::*...members)
+{
+    return (PropertySet(0) | ... | (PropertySet(1) << propertyIndex(members)));
+}
+
+// What every control with a widget reads: font, tab order, colours, tip, enabled, visible, its
+// container and its mouse pointer.
+inline constexpr PropertySet kWidgetProperties =
+    propertySet(&Props::font, &Props::tabIndex, &Props::backColor, &Props::foreColor, &Props::toolTipText,
+                &Props::enabled, &Props::visible, &Props::container, &Props::mousePointer, &Props::mouseIcon);
+
+// The properties that a row sets: those that differ from the runtime's default.
+PropertySet propertiesSetBy(const Props &props);
+
+// A layout that the runtime cannot build: a property that the control's kind does not read, a
+// control or container that the layout lacks. Thrown when the form is built, naming the control.
+class LayoutError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Refuses a row that sets a property outside `reads`; `kindName` and the row's name go into the
+// message.
+void checkProperties(const QString &formName, const ControlRow &row, const char *kindName, PropertySet reads);
+
+// A control kind: its name, the properties it reads and the factory that makes a control from
+// its row, under the given parent (the form's client area, a frame, a user control).
+struct ControlKindInfo {
+    const char *name;
+    PropertySet reads;
+    Control *(*make)(const ControlRow &row, QWidget *parent);
+};
+using ControlKind = const ControlKindInfo *;
+
+// A kind T declares `static constexpr PropertySet kProperties` and a constructor
+// T(const ControlRow &, QWidget *parent), or a static `make` of the same shape where the row
+// chooses between classes.
+template <class T>
+Control *makeControl(const ControlRow &row, QWidget *parent)
+{
+    if constexpr (requires { T::make(row, parent); })
+        return T::make(row, parent);
+    else
+        return new T(row, parent);
+}
+
+template <class T>
+inline constexpr ControlKindInfo kindInfo{T::kKindName, T::kProperties, &makeControl<T>};
+
+// `kind<CommandButton>` names the kind in a layout row.
+template <class T>
+inline constexpr ControlKind kind = &kindInfo<T>;
+
+// The form's own row names no kind.
+inline constexpr ControlKind formRow = nullptr;
 
 // One row of a form's layout table: name, kind, Left, Top, Width x Height in twips, caption or
 // text, and the other properties.

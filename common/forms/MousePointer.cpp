@@ -1,7 +1,7 @@
 #include "forms/MousePointer.h"
 
+#include "core/RuntimeError.h"
 #include "files/IconDirectory.h"
-#include "forms/RuntimeError.h"
 
 #include <QBuffer>
 #include <QFile>

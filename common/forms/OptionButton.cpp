@@ -4,15 +4,27 @@
 
 namespace forms {
 
-OptionButton::OptionButton(QWidget *parent) : QRadioButton(parent)
+OptionButton::OptionButton(const ControlRow &row, QWidget *parent) : QRadioButton(parent), Control(row)
 {
-    // The group is the container's (see applyOwn): the toolkit's own auto-exclusive grouping
-    // would also take in the buttons of the frames on the form.
+    // The group is the container's (below): the toolkit's own auto-exclusive grouping would also
+    // take in the buttons of the frames on the form.
     setAutoExclusive(false);
     connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
         if (checked)
             emit Click();
     });
+    applyWidgetRow(row);
+    // The control is made in its container: it joins the container's one group.
+    if (QWidget *container = parentWidget()) {
+        auto *buttons = container->findChild<QButtonGroup *>(QStringLiteral("optionGroup"), Qt::FindDirectChildrenOnly);
+        if (!buttons) {
+            buttons = new QButtonGroup(container);
+            buttons->setObjectName(QStringLiteral("optionGroup"));
+            buttons->setExclusive(true);
+        }
+        buttons->addButton(this);
+    }
+    setCaption(row.caption);
 }
 
 void OptionButton::setCaption(const QString &caption)
@@ -35,21 +47,6 @@ void OptionButton::setValue(bool selected)
     setChecked(false);
     if (buttons)
         buttons->setExclusive(true);
-}
-
-void OptionButton::applyOwn(const ControlRow &row)
-{
-    // By now the control stands in its container: it joins the container's one group.
-    if (QWidget *container = parentWidget()) {
-        auto *buttons = container->findChild<QButtonGroup *>(QStringLiteral("optionGroup"), Qt::FindDirectChildrenOnly);
-        if (!buttons) {
-            buttons = new QButtonGroup(container);
-            buttons->setObjectName(QStringLiteral("optionGroup"));
-            buttons->setExclusive(true);
-        }
-        buttons->addButton(this);
-    }
-    setCaption(row.caption);
 }
 
 bool OptionButton::hitButton(const QPoint &pos) const { return rect().contains(pos); }

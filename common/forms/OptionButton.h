@@ -13,7 +13,10 @@ namespace forms {
 class OptionButton : public QRadioButton, public Control {
     Q_OBJECT
 public:
-    explicit OptionButton(QWidget *parent);
+    static constexpr const char *kKindName = "OptionButton";
+    static constexpr PropertySet kProperties = kWidgetProperties;
+
+    OptionButton(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
 
@@ -29,7 +32,6 @@ signals:
     void Click();
 
 protected:
-    void applyOwn(const ControlRow &row) override;
     // The whole control answers a click, not only its circle and caption.
     bool hitButton(const QPoint &pos) const override;
 };

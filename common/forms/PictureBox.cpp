@@ -1,29 +1,18 @@
 #include "forms/PictureBox.h"
 
-#include "forms/RuntimeError.h"
-
 namespace forms {
 
-PictureBox::PictureBox(QWidget *parent) : DrawingSurface(parent)
+PictureBox::PictureBox(const ControlRow &row, QWidget *parent) : DrawingSurface(parent), Control(row)
 {
     setFocusPolicy(Qt::StrongFocus);
     setBackColor(SystemColor::ButtonFace);
     setForeColor(SystemColor::ButtonText);
-    setBorderWidth(2);
-}
-
-void PictureBox::applyOwn(const ControlRow &row)
-{
-    setBorderWidth(row.props.borderStyle.value_or(1) == 1 ? 2 : 0);
+    applyWidgetRow(row);
+    setBorderWidth(row.props.borderStyle.value_or(BorderStyle::FixedSingle) == BorderStyle::FixedSingle ? 2 : 0);
     setDrawWidth(row.props.drawWidth);
-    if (!row.props.picture.isEmpty()) {
-        try {
-            setPicture(Picture::fromFile(row.props.picture));
-        } catch (const RuntimeError &error) {
-            // The deliverable's own picture is built in; without it the box still works.
-            qWarning("%s", error.what());
-        }
-    }
+    setAutoRedraw(row.props.autoRedraw.value_or(false));
+    if (!row.props.picture.isEmpty())
+        setPicture(Picture::builtIn(row.props.picture));
     updateAccessibleName(row.caption);
 }
 

@@ -10,12 +10,15 @@ namespace forms {
 class PictureBox : public DrawingSurface, public Control {
     Q_OBJECT
 public:
-    explicit PictureBox(QWidget *parent);
+    static constexpr const char *kKindName = "PictureBox";
+    static constexpr PropertySet kProperties =
+        kWidgetProperties | propertySet(&Props::borderStyle, &Props::drawWidth, &Props::picture, &Props::autoRedraw);
+
+    PictureBox(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
 
 protected:
-    void applyOwn(const ControlRow &row) override;
     void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;
 };
 

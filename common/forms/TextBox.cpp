@@ -1,6 +1,8 @@
 #include "forms/TextBox.h"
 
-#include "forms/Application.h"
+#include "core/Program.h"
+#include "forms/ClickRule.h"
+#include "forms/Label.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -34,24 +36,58 @@ private:
     QChar mPasswordChar;
 };
 
-} // namespace
-
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+// The KeyPress of both forms of the text box: a typed character is raised as its key code, which
+// the handler may change (the box then gets the new character) or set to 0 (the box gets
+// nothing). `passOn` gives a key to the box itself; Enter that the handler left alone leaves a
+// single-line box as it is.
+template <class Box, class PassOn>
+void typeKey(Box *box, QKeyEvent *event, bool singleLine, PassOn passOn)
 {
-    connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+    const QString typed = event->text();
+    if (typed.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        passOn(event);
+        return;
+    }
+    const short original = static_cast<short>(typed.at(0).unicode());
+    short keyAscii = original;
+    emit box->KeyPress(keyAscii);
+    if (Program::hasEnded() || !box->isEnabled() || keyAscii == 0) {
+        event->accept();
+        return;
+    }
+    if (keyAscii != original) {
+        const QChar replacement{char16_t(keyAscii)};
+        // A carriage return typed in place of a key starts a new line of a multi-line box.
+        const int key = !singleLine && keyAscii == 13 ? int(Qt::Key_Return) : 0;
+        QKeyEvent replaced(event->type(), key, event->modifiers(), QString(replacement));
+        passOn(&replaced);
+        return;
+    }
+    if (singleLine && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->ignore();
+        return;
+    }
+    passOn(event);
 }
 
-void TextBox::applyOwn(const ControlRow &row)
+} // namespace
+
+Control *TextBox::make(const ControlRow &row, QWidget *parent)
 {
-    switch (row.props.alignment) {
-    case 1: setAlignment(Qt::AlignRight | Qt::AlignVCenter); break;
-    case 2: setAlignment(Qt::AlignHCenter | Qt::AlignVCenter); break;
-    default: setAlignment(Qt::AlignLeft | Qt::AlignVCenter); break;
-    }
-    setFrame(row.props.borderStyle.value_or(1) != 0);
-    mImeMode = row.props.imeMode;
+    if (row.props.multiLine)
+        return new MultiLineTextBox(row, parent);
+    return new TextBox(row, parent);
+}
+
+TextBox::TextBox(const ControlRow &row, QWidget *parent) : QLineEdit(parent), Control(row), mImeMode(row.props.imeMode)
+{
+    connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+    applyWidgetRow(row);
+    setAlignment(toQtAlignment(row.props.alignment, Qt::AlignVCenter));
+    setFrame(row.props.borderStyle.value_or(BorderStyle::FixedSingle) != BorderStyle::None);
     setPasswordChar(row.props.passwordChar);
     setText(row.caption);
+    ClickRule::attach(this, [this] { emit Click(); });
 }
 
 void TextBox::setPasswordChar(const QString &passwordChar)
@@ -76,53 +112,47 @@ void TextBox::setPasswordChar(const QString &passwordChar)
         setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-void TextBox::setColors(std::optional<OleColor> back, std::optional<OleColor> fore)
-{
-    QPalette palette = this->palette();
-    if (back)
-        palette.setColor(QPalette::Base, toQColor(*back));
-    if (fore)
-        palette.setColor(QPalette::Text, toQColor(*fore));
-    setPalette(palette);
-}
-
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
-    const QString typed = event->text();
-    if (typed.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    const short original = static_cast<short>(typed.at(0).unicode());
-    short keyAscii = original;
-    emit KeyPress(keyAscii);
-    if (Application::hasEnded() || !isEnabled()) {
-        event->accept();
-        return;
-    }
-    if (keyAscii == 0) {
-        event->accept();
-        return;
-    }
-    if (keyAscii != original) {
-        // The handler replaced the key: the text box gets the new character instead.
-        QKeyEvent replaced(event->type(), 0, event->modifiers(), QString(QChar(char16_t(keyAscii))));
-        QLineEdit::keyPressEvent(&replaced);
-        return;
-    }
-    // Enter leaves a single-line box as it is.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    typeKey(this, event, true, [this](QKeyEvent *key) { QLineEdit::keyPressEvent(key); });
 }
 
-void TextBox::mouseReleaseEvent(QMouseEvent *event)
+MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : QPlainTextEdit(parent), Control(row)
 {
-    QLineEdit::mouseReleaseEvent(event);
-    if (mClicks.isClick(event, this))
-        emit Click();
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
+    applyWidgetRow(row);
+    // Tab moves the focus on, as in every other control of the form.
+    setTabChangesFocus(true);
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(toQtAlignment(row.props.alignment, Qt::AlignTop));
+    document()->setDefaultTextOption(option);
+    if (row.props.borderStyle.value_or(BorderStyle::FixedSingle) == BorderStyle::None)
+        setFrameStyle(QFrame::NoFrame);
+    const int bars = row.props.scrollBars;
+    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // Without a horizontal scroll bar the words wrap at the right edge.
+    setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    if (row.props.imeMode == 3)
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+    setText(row.caption);
+    ClickRule::attach(viewport(), [this] { emit Click(); });
+}
+
+QString MultiLineTextBox::text() const { return toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")); }
+
+void MultiLineTextBox::setText(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setPlainText(plain);
+}
+
+void MultiLineTextBox::keyPressEvent(QKeyEvent *event)
+{
+    typeKey(this, event, false, [this](QKeyEvent *key) { QPlainTextEdit::keyPressEvent(key); });
 }
 
 } // namespace forms

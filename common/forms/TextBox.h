@@ -1,19 +1,29 @@
 #pragma once
 
-#include "forms/ClickRule.h"
 #include "forms/Control.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 class QStyle;
 
 namespace forms {
 
-// A single-line text box.
+// A text box. A row with multiLine makes the multi-line form (MultiLineTextBox); both raise the same
+// Change and KeyPress.
 class TextBox : public QLineEdit, public Control {
     Q_OBJECT
 public:
-    explicit TextBox(QWidget *parent);
+    static constexpr const char *kKindName = "TextBox";
+    static constexpr PropertySet kProperties =
+        kWidgetProperties | propertySet(&Props::alignment, &Props::borderStyle, &Props::passwordChar, &Props::imeMode,
+                                        &Props::multiLine, &Props::scrollBars);
+
+    // The single-line or the multi-line form, as the row's multiLine says.
+    static Control *make(const ControlRow &row, QWidget *parent);
+
+    // The single-line form; it has no scroll bars, whatever the row says.
+    TextBox(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
 
@@ -29,16 +39,39 @@ signals:
     void Click();
 
 protected:
-    void applyOwn(const ControlRow &row) override;
-    void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;
+    ColorRoles colorRoles() override { return {QPalette::Base, QPalette::Text, false}; }
     void keyPressEvent(QKeyEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString mPasswordChar;
     QStyle *mPasswordStyle = nullptr;
     int mImeMode = 0;
-    ClickRule mClicks;
+};
+
+// The multi-line form of the text box: Enter starts a new line, which the text holds as a carriage
+// return and a line feed; the words wrap at the right edge unless there is a horizontal scroll bar.
+// ScrollBars: 0 none, 1 horizontal, 2 vertical, 3 both. It shows no password character.
+class MultiLineTextBox : public QPlainTextEdit, public Control {
+    Q_OBJECT
+public:
+    static constexpr const char *kKindName = "TextBox";
+    static constexpr PropertySet kProperties = TextBox::kProperties;
+
+    MultiLineTextBox(const ControlRow &row, QWidget *parent);
+
+    QWidget *widget() override { return this; }
+
+    QString text() const;
+    void setText(const QString &text);
+
+signals:
+    void Change();
+    void KeyPress(short &keyAscii);
+    void Click();
+
+protected:
+    ColorRoles colorRoles() override { return {QPalette::Base, QPalette::Text, false}; }
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace forms

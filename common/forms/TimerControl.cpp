@@ -1,19 +1,25 @@
 #include "forms/TimerControl.h"
 
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
+#include "forms/Clock.h"
+
+#include <algorithm>
 
 namespace forms {
 
-TimerControl::TimerControl(QWidget *parent) : QWidget(parent)
+TimerControl::TimerControl(const ControlRow &row, QObject *parent)
+    : QObject(parent), Control(row), mTimer(clock().makeTimer()), mInterval(std::clamp(row.props.interval, 0, 65535)),
+      mEnabled(row.props.enabled)
 {
-    hide();
-    // Never early: a coarse timer may fire up to 5 % before its interval has passed.
-    mTimer.setTimerType(Qt::PreciseTimer);
-    connect(&mTimer, &QTimer::timeout, this, [this] {
+    setObjectName(row.name);
+    mTimer->setHandler([this] {
         if (mEnabled && mInterval > 0)
             emit Timer();
     });
+    restart();
 }
+
+TimerControl::~TimerControl() = default;
 
 void TimerControl::setInterval(int milliseconds)
 {
@@ -29,21 +35,14 @@ void TimerControl::setEnabled(bool enabled)
     restart();
 }
 
-void TimerControl::applyOwn(const ControlRow &row)
-{
-    // The row's Enabled is the timer's; the widget itself stays enabled and hidden.
-    QWidget::setEnabled(true);
-    mEnabled = row.props.enabled;
-    mInterval = std::clamp(row.props.interval, 0, 65535);
-    restart();
-}
+int TimerControl::remainingTime() const { return mTimer->remainingTime(); }
 
 void TimerControl::restart()
 {
     if (mEnabled && mInterval > 0)
-        mTimer.start(mInterval);
+        mTimer->start(mInterval);
     else
-        mTimer.stop();
+        mTimer->stop();
 }
 
 } // namespace forms

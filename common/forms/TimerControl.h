@@ -2,45 +2,45 @@
 
 #include "forms/Control.h"
 
-#include <QTimer>
-#include <QWidget>
+#include <QObject>
+#include <memory>
 
 namespace forms {
 
+class ClockTimer;
+
 // A timer on the UI thread (layout rows name it `kind<TimerControl>`; the class cannot carry the
-// kind's own name, which is also the name of its event). It is never shown. While enabled with a
+// kind's own name, which is also the name of its event). It has no widget. While enabled with a
 // non-zero interval it raises `Timer` each time the interval has passed, between other events.
-class TimerControl : public QWidget, public Control {
+// It runs from the runtime's clock (see forms/Clock.h), which tests may replace.
+class TimerControl : public QObject, public Control {
     Q_OBJECT
 public:
-    explicit TimerControl(QWidget *parent);
+    static constexpr const char *kKindName = "Timer";
+    static constexpr PropertySet kProperties = propertySet(&Props::enabled, &Props::interval);
 
-    QWidget *widget() override { return this; }
-    bool takesFocus() const override { return false; }
+    TimerControl(const ControlRow &row, QObject *parent);
+    ~TimerControl() override;
 
     // In milliseconds, 0 to 65535; 0 raises no event. Setting it on a running timer starts the
     // interval anew.
     int interval() const { return mInterval; }
     void setInterval(int milliseconds);
 
-    // The timer's own Enabled, apart from the widget's. Enabling starts the interval anew, also
-    // when the timer was already enabled.
+    // Enabling starts the interval anew, also when the timer was already enabled.
     bool isEnabled() const { return mEnabled; }
     void setEnabled(bool enabled);
 
     // Milliseconds until the next Timer event; -1 while the timer raises none.
-    int remainingTime() const { return mTimer.isActive() ? mTimer.remainingTime() : -1; }
+    int remainingTime() const;
 
 signals:
     void Timer();
 
-protected:
-    void applyOwn(const ControlRow &row) override;
-
 private:
     void restart();
 
-    QTimer mTimer;
+    std::unique_ptr<ClockTimer> mTimer;
     int mInterval = 0;
     bool mEnabled = true;
 };

@@ -1,14 +1,27 @@
-// The main of every test program: the offscreen platform, a settings folder of its own, and one
-// runtime that each test starts afresh.
+// The main of every test program: the offscreen platform, a settings folder of its own whose
+// settings each test finds as the one before found them, and one runtime that each test starts
+// afresh.
 #include "forms/Application.h"
+#include "testing/SettingsSnapshot.h"
 
 #include <QTemporaryDir>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
 
 class FreshRuntime : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo &) override { forms::Application::resetForTesting(); }
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        mSettings = std::make_unique<forms::testing::SettingsSnapshot>();
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        forms::Application::resetForTesting();
+        mSettings.reset();
+    }
+
+    std::unique_ptr<forms::testing::SettingsSnapshot> mSettings;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 #include "text/Conversions.h"
 #include "text/Random.h"
 

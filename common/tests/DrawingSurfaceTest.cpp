@@ -1,7 +1,7 @@
 #include "forms/CommandButton.h"
 #include "forms/Form.h"
 #include "forms/PictureBox.h"
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 #include "testing/Driving.h"
 #include "testing/Mouse.h"
 
@@ -244,15 +244,15 @@ TEST(DrawingSurface, WhatIsDrawnOnAFormSurvivesCoveringMinimisingAndResizing)
 {
     Form form(Layout{{"frmCanvas", formRow, 0, 0, 3000, 3000, "canvas"}, {}});
     drive::showAndWait(&form);
-    FormClient *client = form.clientArea();
+    Form *client = &form;
     client->setScaleMode(3);
     client->line(10, 150, 190, 150, kRed);
-    const auto shown = [&] { return client->grab().toImage(); };
+    const auto shown = [&] { return client->clientArea()->grab().toImage(); };
     ASSERT_EQ(inkBounds(shown(), kRed), QRect(10, 150, 181, 1));
 
     Form cover(Layout{{"frmCover", formRow, 0, 0, 3000, 3000, "cover"}, {}});
     drive::showAndWait(&cover);
-    cover.hide();
+    cover.Hide();
     form.showMinimized();
     QTest::qWait(20);
     form.showNormal();

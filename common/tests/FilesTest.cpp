@@ -1,7 +1,7 @@
 #include "files/DriveMap.h"
 #include "files/Picture.h"
-#include "forms/RuntimeError.h"
-#include "forms/Settings.h"
+#include "core/RuntimeError.h"
+#include "core/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,9 +6,11 @@
 #include "forms/TextBox.h"
 #include "forms/TimerControl.h"
 #include "testing/Driving.h"
+#include "testing/TestClock.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -145,43 +147,58 @@ private:
 
 TEST(Timer, RaisesItsEventOnlyWhileEnabledWithAnInterval)
 {
+    forms::testing::TestClock clock;
     TimerForm &form = instance<TimerForm>();
     form.Show();
-    EXPECT_FALSE(form.Timer1->isVisible());
-    EXPECT_FALSE(form.Timer1->isVisibleTo(&form));
+    // A timer has no widget: nothing of it shows.
+    EXPECT_EQ(form.Timer1->widget(), nullptr);
+    EXPECT_TRUE(form.findChildren<QWidget *>(QStringLiteral("Timer1")).isEmpty());
 
     // Enabled with interval 0, and disabled with an interval: neither raises anything.
     EXPECT_TRUE(form.Timer1->isEnabled());
     EXPECT_FALSE(form.Timer2->isEnabled());
-    QTest::qWait(100);
+    clock.advance(100);
     EXPECT_EQ(form.ticks1, 0);
     EXPECT_EQ(form.ticks2, 0);
 
-    // A handler that disables its timer gets exactly one event.
+    // A handler that disables its timer gets exactly one event, when its interval has passed.
     form.Timer1->setInterval(20);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ticks1 > 0; }, 5000));
+    clock.advance(19);
+    EXPECT_EQ(form.ticks1, 0);
+    clock.advance(1);
+    EXPECT_EQ(form.ticks1, 1);
     form.Timer2->setEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ticks2 >= 3; }, 5000));
+    clock.advance(60);
+    EXPECT_EQ(form.ticks2, 3);
     EXPECT_EQ(form.ticks1, 1);
     EXPECT_FALSE(form.Timer1->isEnabled());
 
     // Interval 0 stops it again; a value outside 0..65535 is refused.
     form.Timer2->setInterval(0);
-    const int stopped = form.ticks2;
-    QTest::qWait(100);
-    EXPECT_EQ(form.ticks2, stopped);
+    clock.advance(100);
+    EXPECT_EQ(form.ticks2, 3);
     EXPECT_EQ(form.Timer2->remainingTime(), -1);
 
     // Enabling a running timer again starts its interval anew.
     form.Timer2->setInterval(2000);
-    QTest::qWait(200);
-    const int leftBefore = form.Timer2->remainingTime();
-    ASSERT_GE(leftBefore, 0);
+    clock.advance(200);
+    EXPECT_EQ(form.Timer2->remainingTime(), 1800);
     form.Timer2->setEnabled(true);
-    EXPECT_GT(form.Timer2->remainingTime(), leftBefore);
+    EXPECT_EQ(form.Timer2->remainingTime(), 2000);
 
     EXPECT_THROW(form.Timer2->setInterval(-1), RuntimeError);
     EXPECT_THROW(form.Timer2->setInterval(65536), RuntimeError);
+}
+
+TEST(Timer, OnTheRealClockItIsNeverEarly)
+{
+    TimerForm &form = instance<TimerForm>();
+    QElapsedTimer elapsed;
+    form.Timer2->setInterval(50);
+    elapsed.start();
+    form.Timer2->setEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ticks2 > 0; }, 5000));
+    EXPECT_GE(elapsed.elapsed(), 50);
 }
 
 // Two plain forms that count their Load events.

@@ -22,7 +22,7 @@ const Layout kPrintForm{
 class PrintingTest : public ::testing::Test {
 protected:
     std::unique_ptr<Form> form = std::make_unique<Form>(kPrintForm);
-    FormClient *client = form->clientArea();
+    Form *client = form.get();
     QFontMetricsF metrics{client->printFont()};
 };
 

@@ -1,6 +1,6 @@
 #include "text/Conversions.h"
 
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <clocale>
 #include <cmath>

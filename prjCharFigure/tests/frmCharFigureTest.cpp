@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         form = &drive::startProgram<frmCharFigure>();
-        client = form->clientArea();
+        client = form;
         metrics = QFontMetricsF(client->printFont());
     }
 
@@ -93,14 +93,14 @@ protected:
 
     drive::ScriptedModal modal;
     frmCharFigure *form = nullptr;
-    FormClient *client = nullptr;
+    frmCharFigure *client = nullptr;
     QFontMetricsF metrics{QFont()};
 };
 
 TEST_F(frmCharFigureTest, AClickAsksForATextAndPrintsTheSlantedBlock)
 {
     modal.type("国");
-    drive::click(client, {200, 90});
+    drive::click(client->clientArea(), {200, 90});
     ASSERT_EQ(modal.prompts(), (std::vector<drive::Prompt>{{drive::Prompt::InputBox, "显示图形", 0, "请输入一个字符"}}));
     EXPECT_EQ(rows(), figureOf("国"));
 
@@ -118,7 +118,7 @@ TEST_F(frmCharFigureTest, AClickAsksForATextAndPrintsTheSlantedBlock)
 TEST_F(frmCharFigureTest, ATwoCharacterTextIsRepeatedWholeAndCutOffAtTheRightEdge)
 {
     modal.type("ab");
-    drive::click(client);
+    drive::click(client->clientArea());
     const std::map<int, Row> printed = rows();
     EXPECT_EQ(printed, figureOf("ab"));
     EXPECT_EQ(printed.at(1).text.size(), 20);
@@ -135,7 +135,7 @@ TEST_F(frmCharFigureTest, CancelOrAnEmptyEntryPrintsSevenEmptyLines)
             modal.cancelInput();
         else
             modal.type("");
-        drive::click(client);
+        drive::click(client->clientArea());
         EXPECT_TRUE(client->printedRuns().empty()) << cancel;
         EXPECT_FALSE(inked(client->rect())) << cancel;
         EXPECT_EQ(client->printPosition(), QPointF(0, 7 * metrics.lineSpacing())) << cancel;
@@ -146,9 +146,9 @@ TEST_F(frmCharFigureTest, ASecondClickReplacesTheFigure)
 {
     modal.type("国");
     modal.type("*");
-    drive::click(client);
+    drive::click(client->clientArea());
     const QImage first = client->image();
-    drive::click(client);
+    drive::click(client->clientArea());
     EXPECT_EQ(rows(), figureOf("*"));
     EXPECT_NE(client->image(), first);
 
@@ -156,12 +156,12 @@ TEST_F(frmCharFigureTest, ASecondClickReplacesTheFigure)
     const QImage second = client->image();
     client->cls();
     modal.type("*");
-    drive::click(client);
+    drive::click(client->clientArea());
     EXPECT_EQ(client->image(), second);
 
     // A cancelled second click still clears the figure.
     modal.cancelInput();
-    drive::click(client);
+    drive::click(client->clientArea());
     EXPECT_FALSE(inked(client->rect()));
 }
 
@@ -169,7 +169,7 @@ TEST_F(frmCharFigureTest, ATextOfAnyLengthPrintsWithoutFailing)
 {
     const QString longText = QString("图").repeated(40000);
     modal.type(longText);
-    drive::click(client);
+    drive::click(client->clientArea());
     const std::map<int, Row> printed = rows();
     ASSERT_EQ(printed.size(), 6u);
     EXPECT_EQ(printed.at(6).text.size(), 11 * 40000);

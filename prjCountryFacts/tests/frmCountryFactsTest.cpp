@@ -1,7 +1,7 @@
 #include "frmCountryFacts.h"
 
 #include "files/Picture.h"
-#include "forms/Settings.h"
+#include "core/Settings.h"
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
 

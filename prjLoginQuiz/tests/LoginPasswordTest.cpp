@@ -1,6 +1,6 @@
 #include "LoginPassword.h"
 
-#include "forms/Settings.h"
+#include "core/Settings.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "frmLoginQuiz_1.h"
 #include "frmLoginQuiz_2.h"
 
-#include "forms/Settings.h"
+#include "core/Settings.h"
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
 

@@ -138,4 +138,24 @@ TEST_F(QuizForm, CloseBoxEndsTheProgramThoughThePasswordFormIsLoaded)
     EXPECT_TRUE(Application::loadedForms().isEmpty());
 }
 
+// The numbers are drawn after a reseed from the clock: from the same place of the generator, two
+// starts at different clock values show different numbers, and two at the same value the same.
+TEST(frmLoginQuiz_2Reseed, EachStartDrawsFromTheClock)
+{
+    struct RealClockAfterwards {
+        ~RealClockAfterwards() { forms::setRandomClock({}); }
+    } realClockAfterwards;
+    const auto shownAtClock = [](std::uint64_t now) {
+        forms::seedRandom(42);
+        forms::setRandomClock([now] { return now; });
+        frmLoginQuiz_2 &form = instance<frmLoginQuiz_2>();
+        const QString shown = form.Label1->caption() + " " + form.Label2->caption();
+        Application::resetForTesting();
+        return shown;
+    };
+    const QString first = shownAtClock(1000);
+    EXPECT_EQ(shownAtClock(1000), first);
+    EXPECT_NE(shownAtClock(2000), first);
+}
+
 } // namespace

@@ -1,9 +1,10 @@
 #include "Form1.h"
 #include "Form2.h"
 
-#include "forms/Settings.h"
+#include "core/Settings.h"
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
+#include "testing/TestClock.h"
 #include "text/Random.h"
 
 #include <QApplication>
@@ -51,12 +52,14 @@ protected:
     static std::vector<QString> printedOnForm2()
     {
         std::vector<QString> texts;
-        for (const PrintedRun &run : instance<Form2>().clientArea()->printedRuns())
+        for (const PrintedRun &run : instance<Form2>().printedRuns())
             texts.push_back(run.text);
         return texts;
     }
 
     forms::testing::ScriptedModal modal;
+    // Installed before the form is made, so that its timer runs from it.
+    forms::testing::TestClock clock;
     Form1 *form = nullptr;
 };
 
@@ -71,7 +74,7 @@ TEST_F(MeanQuizForm, OpensWithThreeNumbersAndNoResultWindow)
         EXPECT_TRUE(number && n >= 10 && n <= 99) << box->text().toStdString();
     }
     EXPECT_TRUE(form->Text4->text().isEmpty());
-    EXPECT_FALSE(form->Timer1->isVisible());
+    EXPECT_EQ(form->Timer1->widget(), nullptr);
     EXPECT_FALSE(form2Loaded());
     // Text3 stands in the middle, yet the tab order runs Text1, Text2, Text3.
     EXPECT_LT(form->Text3->x(), form->Text2->x());
@@ -92,15 +95,15 @@ TEST_F(MeanQuizForm, ShowsTheAverageOverTheClouds)
     Form2 &form2 = instance<Form2>();
     EXPECT_TRUE(form2.isVisible());
     EXPECT_EQ(form2.caption(), QStringLiteral("验证"));
-    const auto &runs = form2.clientArea()->printedRuns();
+    const auto &runs = form2.printedRuns();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0], (PrintedRun{QPoint(0, 0), QStringLiteral("平均值为：45.")}));
-    EXPECT_DOUBLE_EQ(form2.clientArea()->fontSize(), 24);
-    EXPECT_EQ(form2.clientArea()->picture().size(), QSize(320, 240));
+    EXPECT_DOUBLE_EQ(form2.fontSize(), 24);
+    EXPECT_EQ(form2.picture().size(), QSize(320, 240));
     EXPECT_TRUE(modal.prompts().empty());
     // The picture shows from the top-left corner, and the text is printed over it in black.
-    const QImage shown = form2.clientArea()->image().convertToFormat(QImage::Format_RGB32);
-    const QImage clouds = form2.clientArea()->picture().image().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = form2.image().convertToFormat(QImage::Format_RGB32);
+    const QImage clouds = form2.picture().image().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), QSize(312, 213));
     for (QPoint away : {QPoint(311, 0), QPoint(311, 212), QPoint(0, 212), QPoint(150, 120)})
         EXPECT_EQ(shown.pixel(away), clouds.pixel(away)) << away.x() << ',' << away.y();
@@ -168,7 +171,11 @@ TEST_F(MeanQuizForm, TimerHidesTheResultOnceAndStops)
     EXPECT_EQ(form->Timer1->interval(), 5000);
     EXPECT_TRUE(form->Timer1->isEnabled());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form2.isVisible(); }, 15000));
+    clock.advance(4999);
+    EXPECT_TRUE(form2.isVisible());
+    clock.advance(1);
+    EXPECT_FALSE(form2.isVisible());
+    clock.advance(20000);
     EXPECT_EQ(hides, 1);
     EXPECT_FALSE(form->Timer1->isEnabled());
     EXPECT_TRUE(form2Loaded());
@@ -185,12 +192,14 @@ TEST_F(MeanQuizForm, SecondCheckStartsTheFiveSecondsAnew)
 {
     EXPECT_EQ(form->Timer1->remainingTime(), -1);
     click(form->Command1);
-    QTest::qWait(300);
-    const int leftBefore = form->Timer1->remainingTime();
-    ASSERT_GE(leftBefore, 0);
+    clock.advance(300);
+    EXPECT_EQ(form->Timer1->remainingTime(), 4700);
     click(form->Command1);
-    EXPECT_GT(form->Timer1->remainingTime(), leftBefore);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !instance<Form2>().isVisible(); }, 15000));
+    EXPECT_EQ(form->Timer1->remainingTime(), 5000);
+    clock.advance(4999);
+    EXPECT_TRUE(instance<Form2>().isVisible());
+    clock.advance(1);
+    EXPECT_FALSE(instance<Form2>().isVisible());
     EXPECT_EQ(form->Timer1->remainingTime(), -1);
 }
 
@@ -219,7 +228,7 @@ TEST_F(MeanQuizForm, MissingOrUnreadablePictureLeavesThePlainFormAndAMessage)
     EXPECT_FALSE(Application::hasEnded());
     Form2 &form2 = instance<Form2>();
     EXPECT_TRUE(form2.isVisible());
-    EXPECT_TRUE(form2.clientArea()->picture().isNull());
+    EXPECT_TRUE(form2.picture().isNull());
     EXPECT_EQ(printedOnForm2().size(), 1u);
     EXPECT_TRUE(form->Timer1->isEnabled());
 
@@ -227,7 +236,7 @@ TEST_F(MeanQuizForm, MissingOrUnreadablePictureLeavesThePlainFormAndAMessage)
     modal.clear();
     click(form->Command1);
     EXPECT_TRUE(modal.prompts().empty());
-    EXPECT_FALSE(form2.clientArea()->picture().isNull());
+    EXPECT_FALSE(form2.picture().isNull());
 }
 
 TEST_F(MeanQuizForm, AResultWhoseMessageOutlastsTheLastOneStillShowsForItsFiveSeconds)
@@ -241,14 +250,16 @@ TEST_F(MeanQuizForm, AResultWhoseMessageOutlastsTheLastOneStillShowsForItsFiveSe
     // five seconds.
     struct SlowReader : forms::testing::ScriptedModal {
         TimerControl *timer = nullptr;
+        forms::testing::TestClock *clock = nullptr;
         int messageBox(const QString &prompt, int style, const QString &title) override
         {
             if (timer->remainingTime() >= 0)
-                QTest::qWait(timer->remainingTime() + 500);
+                clock->advance(timer->remainingTime() + 500);
             return ScriptedModal::messageBox(prompt, style, title);
         }
     } reader;
     reader.timer = form->Timer1;
+    reader.clock = &clock;
     click(form->Command1);
     forms::runtimeSettings()->remove(QStringLiteral("drives/E"));
 
@@ -275,6 +286,26 @@ TEST_F(MeanQuizForm, ClosingForm2LeavesForm1Running)
     EXPECT_TRUE(form->isVisible());
     click(form->Command3);
     EXPECT_TRUE(Application::hasEnded());
+}
+
+// The numbers are drawn after a reseed from the clock: from the same place of the generator, two
+// starts at different clock values show different numbers, and two at the same value the same.
+TEST(Form1Reseed, EachStartDrawsFromTheClock)
+{
+    struct RealClockAfterwards {
+        ~RealClockAfterwards() { forms::setRandomClock({}); }
+    } realClockAfterwards;
+    const auto shownAtClock = [](std::uint64_t now) {
+        forms::seedRandom(42);
+        forms::setRandomClock([now] { return now; });
+        Form1 &form = instance<Form1>();
+        const QString shown = form.Text1->text() + " " + form.Text2->text() + " " + form.Text3->text();
+        Application::resetForTesting();
+        return shown;
+    };
+    const QString first = shownAtClock(1000);
+    EXPECT_EQ(shownAtClock(1000), first);
+    EXPECT_NE(shownAtClock(2000), first);
 }
 
 } // namespace

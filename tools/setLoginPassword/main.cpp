@@ -5,7 +5,7 @@
 // default settings installed with the program are made this way).
 #include "LoginPassword.h"
 
-#include "forms/RuntimeError.h"
+#include "core/RuntimeError.h"
 
 #include <QSettings>
 #include <csignal>

@@ -52,7 +52,4 @@ void resumeNext(std::initializer_list<std::function<void()>> statements);
 // which the handler returns.
 void onErrorGoTo(const std::function<void()> &body, const std::function<void(const RuntimeError &)> &errorBlock);
 
-// The default handling of an error that no trap caught: the runtime shows it, then ends the program.
-void handleUntrapped(const RuntimeError &error);
-
 } // namespace forms

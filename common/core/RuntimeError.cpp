@@ -1,7 +1,4 @@
-#include "forms/RuntimeError.h"
-
-#include "dialogs/Modal.h"
-#include "forms/Application.h"
+#include "core/RuntimeError.h"
 
 namespace forms {
 
@@ -41,13 +38,6 @@ void onErrorGoTo(const std::function<void()> &body, const std::function<void(con
     } catch (const RuntimeError &error) {
         errorBlock(error);
     }
-}
-
-void handleUntrapped(const RuntimeError &error)
-{
-    msgBox(QStringLiteral("实时错误 '%1':\n\n%2").arg(error.number()).arg(error.message()), MsgBoxStyle::Critical,
-           Application::title());
-    Application::end();
 }
 
 } // namespace forms

@@ -1,4 +1,4 @@
-#include "forms/Settings.h"
+#include "core/Settings.h"
 
 namespace forms {
 

@@ -1,0 +1,83 @@
+#include "core/Program.h"
+
+#include "core/RuntimeError.h"
+
+#include <vector>
+
+namespace forms::Program {
+
+namespace {
+
+struct State {
+    QString title;
+    bool ended = false;
+    std::vector<std::function<void()>> closers;
+    std::function<void()> endHook;
+    std::function<void(const RuntimeError &)> untrappedHook;
+};
+
+State &state()
+{
+    static State program;
+    return program;
+}
+
+} // namespace
+
+QString title() { return state().title; }
+
+void setTitle(const QString &title) { state().title = title; }
+
+void end()
+{
+    State &program = state();
+    if (program.ended)
+        return;
+    program.ended = true;
+    const auto closers = std::move(program.closers);
+    program.closers.clear();
+    for (const auto &closer : closers)
+        closer();
+    if (program.endHook)
+        program.endHook();
+}
+
+bool hasEnded() { return state().ended; }
+
+void atEnd(std::function<void()> closer) { state().closers.push_back(std::move(closer)); }
+
+void setEndHook(std::function<void()> hook) { state().endHook = std::move(hook); }
+
+void setUntrappedHook(std::function<void(const RuntimeError &)> hook) { state().untrappedHook = std::move(hook); }
+
+void handleUntrapped(const RuntimeError &error)
+{
+    if (state().untrappedHook) {
+        state().untrappedHook(error);
+        return;
+    }
+    qWarning("%s", error.what());
+    end();
+}
+
+void dispatch(const std::function<void()> &handler)
+{
+    if (hasEnded())
+        return;
+    try {
+        handler();
+    } catch (const RuntimeError &error) {
+        handleUntrapped(error);
+    } catch (const std::exception &error) {
+        // A fault of the runtime itself still reaches the user as an error, never as a crash.
+        handleUntrapped(RuntimeError(51, QStringLiteral("内部错误: %1").arg(QString::fromLocal8Bit(error.what()))));
+    }
+}
+
+void resetForTesting()
+{
+    state().closers.clear();
+    state().ended = false;
+}
+
+} // namespace forms::Program

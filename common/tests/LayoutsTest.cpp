@@ -1,0 +1,215 @@
+// Building from layout tables: the per-kind property check, controls made from their rows
+// (the two forms of the text box), controls without a widget, and user controls in a host.
+#include "forms/CommandButton.h"
+#include "forms/ComboBox.h"
+#include "forms/Form.h"
+#include "forms/Frame.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/OptionButton.h"
+#include "forms/PictureBox.h"
+#include "forms/TextBox.h"
+#include "forms/TimerControl.h"
+#include "forms/UserControl.h"
+#include "testing/Driving.h"
+#include "testing/TestClock.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+namespace drive = forms::testing;
+
+Layout withRow(const ControlRow &row) { return {{"frmCheck", formRow, 0, 0, 3000, 3000, "check"}, {row}}; }
+
+TEST(LayoutCheck, ARowThatSetsAPropertyItsKindDoesNotReadIsRefusedNamingTheControl)
+{
+    struct Case {
+        ControlRow row;
+        const char *property;
+    };
+    const Case cases[] = {
+        {{"lblName", kind<Label>, 0, 0, 900, 300, "", {.interval = 100}}, "interval"},
+        {{"cmdGo", kind<CommandButton>, 0, 0, 900, 300, "", {.alignment = Alignment::Center}}, "alignment"},
+        {{"txtName", kind<TextBox>, 0, 0, 900, 300, "", {.stretch = true}}, "stretch"},
+        {{"tmrTick", kind<TimerControl>, 0, 0, 0, 0, "", {.font = song(12)}}, "font"},
+        {{"tmrTick", kind<TimerControl>, 0, 0, 0, 0, "", {.tabIndex = 1}}, "tabIndex"},
+        {{"imgPic", kind<Image>, 0, 0, 900, 300, "", {.drawWidth = 2}}, "drawWidth"},
+        {{"fraBox", kind<Frame>, 0, 0, 900, 900, "", {.sorted = true}}, "sorted"},
+        {{"optOne", kind<OptionButton>, 0, 0, 900, 300, "", {.picture = ":/none.ico"}}, "picture"},
+        {{"cboList", kind<ComboBox>, 0, 0, 900, 900, "", {.multiLine = true}}, "multiLine"},
+        {{"picPad", kind<PictureBox>, 0, 0, 900, 900, "", {.isDefault = true}}, "isDefault"},
+    };
+    for (const Case &c : cases) {
+        try {
+            Form form(withRow(c.row));
+            ADD_FAILURE() << "built " << c.row.name.toStdString();
+        } catch (const LayoutError &error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.contains(c.row.name) && message.contains(QLatin1String(c.property)))
+                << error.what();
+        }
+    }
+    // The form's own row too.
+    EXPECT_THROW(Form(Layout{{"frmCheck", formRow, 0, 0, 3000, 3000, "check", {.tabIndex = 2}}, {}}), LayoutError);
+}
+
+TEST(LayoutCheck, AMissingContainerOrControlIsALayoutError)
+{
+    EXPECT_THROW(Form(withRow({"optLost", kind<OptionButton>, 0, 0, 900, 300, "", {.container = "fraNone"}})),
+                 LayoutError);
+    EXPECT_THROW(Form(Layout{{"frmCheck", formRow, 0, 0, 3000, 3000, "check"},
+                             {{"lblIn", kind<Label>, 0, 0, 900, 300, "", {.container = "lblHost"}},
+                              {"lblHost", kind<Label>, 0, 0, 900, 900, ""}}}),
+                 LayoutError);
+    Form form(withRow({"lblName", kind<Label>, 0, 0, 900, 300, "name"}));
+    EXPECT_EQ(form.control<Label>("lblName")->caption(), QStringLiteral("name"));
+    EXPECT_THROW(form.control<TextBox>("lblName"), LayoutError);
+    EXPECT_THROW(form.control<Label>("lblOther"), LayoutError);
+}
+
+TEST(LayoutCheck, AFrameHoldsTheControlsThatNameItWhateverTheRowOrder)
+{
+    Form form(Layout{{"frmCheck", formRow, 0, 0, 3000, 3000, "check"},
+                     {{"optIn", kind<OptionButton>, 150, 150, 900, 300, "in", {.container = "fraBox"}},
+                      {"fraBox", kind<Frame>, 300, 300, 1500, 1500, "box"}}});
+    EXPECT_EQ(form.control<OptionButton>("optIn")->parentWidget(), form.control<Frame>("fraBox"));
+    EXPECT_EQ(form.controls().front()->name(), QStringLiteral("optIn"));
+}
+
+// A multi-line box and a single-line one on one form, both handled by the same KeyPress rule.
+class TextBoxForms : public ::testing::Test {
+protected:
+    TextBoxForms()
+    {
+        form.on(form.control<MultiLineTextBox>("txtLines"));
+        form.on(form.control<TextBox>("txtLine"));
+        drive::showAndWait(&form);
+    }
+
+    struct Host : Form {
+        Host()
+            : Form({{"frmText", formRow, 0, 0, 4500, 3000, "text"},
+                    {{"txtLines", kind<TextBox>, 0, 0, 3000, 1500, "",
+                      {.tabIndex = 0, .multiLine = true, .scrollBars = ScrollBars::Vertical}},
+                     {"txtLine", kind<TextBox>, 0, 1800, 3000, 375, "", {.tabIndex = 1}}}})
+        {
+        }
+        // Upper-cases a, swallows x, counts changes.
+        template <class Box>
+        void on(Box *box)
+        {
+            QObject::connect(box, &Box::KeyPress, this, [](short &key) {
+                if (key == 'a')
+                    key = 'A';
+                else if (key == 'x')
+                    key = 0;
+            });
+            QObject::connect(box, &Box::Change, this, [this] { ++changes; });
+        }
+        int changes = 0;
+    } form;
+};
+
+TEST_F(TextBoxForms, TheRowsMultiLineChoosesTheFormAndBothShareKeyPressAndChange)
+{
+    auto *lines = form.control<MultiLineTextBox>("txtLines");
+    auto *line = form.control<TextBox>("txtLine");
+    EXPECT_THROW(form.control<TextBox>("txtLines"), LayoutError);
+
+    for (QWidget *box : {static_cast<QWidget *>(lines), static_cast<QWidget *>(line)}) {
+        drive::click(box);
+        drive::type(box, QStringLiteral("abxc"));
+    }
+    EXPECT_EQ(lines->text(), QStringLiteral("Abc"));
+    EXPECT_EQ(line->text(), QStringLiteral("Abc"));
+    EXPECT_EQ(form.changes, 6);
+
+    // Enter starts a new line of the multi-line box (a carriage return and a line feed) and
+    // leaves the single-line box as it is.
+    drive::click(lines);
+    drive::pressKey(lines, Qt::Key_End, Qt::ControlModifier);
+    drive::type(lines, QStringLiteral("\rd"));
+    EXPECT_EQ(lines->text(), QStringLiteral("Abc\r\nd"));
+    lines->setText(QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("one\ntwo"));
+    EXPECT_EQ(lines->text(), QStringLiteral("one\r\ntwo"));
+}
+
+TEST_F(TextBoxForms, ScrollBarsTwoGiveTheMultiLineBoxAVerticalBarAndWrappedLines)
+{
+    auto *lines = form.control<MultiLineTextBox>("txtLines");
+    EXPECT_EQ(lines->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(lines->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(lines->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_TRUE(lines->verticalScrollBar()->isVisible());
+
+    Form both(withRow({"txtBoth", kind<TextBox>, 0, 0, 3000, 1500, "", {.multiLine = true, .scrollBars = ScrollBars::Both}}));
+    auto *box = both.control<MultiLineTextBox>("txtBoth");
+    EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+// A user control: its own layout with a label and a timer that counts up on the label.
+class Counter : public UserControl {
+public:
+    Counter(const ControlRow &row, QWidget *parent)
+        : UserControl(layout(), row, parent), lblCount(control<Label>("lblCount")), tmrCount(control<TimerControl>("tmrCount"))
+    {
+        on(tmrCount, &TimerControl::Timer, &Counter::tmrCount_Timer);
+    }
+
+    static const Layout &layout()
+    {
+        static const Layout table{{"Counter", formRow, 0, 0, 1500, 600, "", {.backColor = rgb(255, 255, 255)}},
+                                  {{"lblCount", kind<Label>, 0, 0, 1500, 300, "0"},
+                                   {"tmrCount", kind<TimerControl>, 0, 0, 0, 0, "", {.interval = 1000}}}};
+        return table;
+    }
+
+    Label *const lblCount;
+    TimerControl *const tmrCount;
+
+private:
+    void tmrCount_Timer() { lblCount->setCaption(QString::number(lblCount->caption().toInt() + 1)); }
+};
+
+TEST(UserControlInAHost, ItsControlsAreFoundItsTimerRunsAndItGoesWithItsHost)
+{
+    drive::TestClock clock;
+    auto *host = new Form({{"frmHost", formRow, 0, 0, 4500, 3000, "host"},
+                           {{"cmdFirst", kind<CommandButton>, 0, 0, 900, 375, "first", {.tabIndex = 0}},
+                            {"ctlCounter", kind<Counter>, 1500, 750, 1800, 900, ""}}});
+    drive::showAndWait(host);
+    auto *counter = host->control<Counter>("ctlCounter");
+
+    // A child of the host's client area, not a window; placed and sized in twips by the host's row.
+    EXPECT_FALSE(counter->isWindow());
+    EXPECT_EQ(counter->window(), host);
+    EXPECT_EQ(counter->geometry(), QRect(100, 50, 120, 60));
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_EQ(counter->lblCount->parentWidget(), counter);
+    EXPECT_EQ(counter->palette().color(QPalette::Window), QColor(255, 255, 255));
+    // Its controls are its own, not the host's.
+    EXPECT_THROW(host->control<Label>("lblCount"), LayoutError);
+
+    clock.advance(999);
+    EXPECT_EQ(counter->lblCount->caption(), QStringLiteral("0"));
+    clock.advance(1);
+    EXPECT_EQ(counter->lblCount->caption(), QStringLiteral("1"));
+    clock.advance(2000);
+    EXPECT_EQ(counter->lblCount->caption(), QStringLiteral("3"));
+
+    const QPointer<Counter> alive = counter;
+    const QPointer<TimerControl> timer = counter->tmrCount;
+    delete host;
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(timer.isNull());
+    clock.advance(5000);  // no timer of the destroyed control is left to run
+}
+
+} // namespace

@@ -17,3 +17,27 @@ target_compile_definitions(bench_startup PRIVATE
   PROGRAM_DIR="${CMAKE_BINARY_DIR}"
   LAYOUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/layouts")
 add_dependencies(bench_startup firstFrameProbe firstFrame_bare firstFrame_empty)
+
+# The layout tables of every deliverable's forms, as the bare window reads them: one dumper a
+# deliverable (their plain functions may share names), over the form list that tests/ makes.
+get_property(deliverables GLOBAL PROPERTY FORMS_DELIVERABLES)
+set(layoutStamps "")
+foreach(deliverable IN LISTS deliverables)
+  get_target_property(resources ${deliverable}_forms FORMS_RESOURCES)
+  if(NOT resources)
+    set(resources "")
+  endif()
+  add_executable(dumpLayouts_${deliverable} startup/dumpLayouts.cpp
+                 ${CMAKE_BINARY_DIR}/tests/EveryForm_${deliverable}.cpp ${resources})
+  target_include_directories(dumpLayouts_${deliverable} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(dumpLayouts_${deliverable} PRIVATE ${deliverable}_forms)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layouts/${deliverable}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND dumpLayouts_${deliverable} ${CMAKE_CURRENT_BINARY_DIR}/layouts/${deliverable}
+                     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                     DEPENDS dumpLayouts_${deliverable}
+                     COMMENT "Layout tables of ${deliverable} for the start-up benchmark")
+  list(APPEND layoutStamps ${stamp})
+endforeach()
+add_custom_target(startupLayouts ALL DEPENDS ${layoutStamps})
+add_dependencies(bench_startup startupLayouts)

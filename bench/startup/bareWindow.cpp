@@ -1,8 +1,9 @@
 // firstFrame_bare LAYOUT: a window of plain toolkit widgets built from a program's layout table
-// (as dumpLayouts writes it), in the same faces and sizes: the yardstick for what the runtime
+// (as dumpLayouts writes it: a line for the form, then one a control), in the same faces and sizes: the yardstick for what the runtime
 // layer adds to a program's start-up.
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QGroupBox>
 #include <QIcon>
@@ -24,7 +25,7 @@ namespace {
 enum Field {
     Kind, Name, Container, Left, Top, Width, Height, Caption, Family, PixelSize, Bold, Italic, Underline, Enabled,
     Visible, TabIndex, Style, Alignment, BorderStyle, BackColor, ForeColor, PictureFile, ToolTip, Password,
-    MultiLine, Stretch, FieldCount
+    MultiLine, Stretch, MouseIcon, Items, FieldCount
 };
 
 QString unescaped(const QString &field)
@@ -41,14 +42,25 @@ QString unescaped(const QString &field)
     return text;
 }
 
+QFont fontOf(const QString &family, const QString &pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels.toInt());
+    return font;
+}
+
 QFont fontOf(const QStringList &f)
 {
-    QFont font(f[Family]);
-    font.setPixelSize(f[PixelSize].toInt());
+    QFont font = fontOf(f[Family], f[PixelSize]);
     font.setBold(f[Bold] == u'1');
     font.setItalic(f[Italic] == u'1');
     font.setUnderline(f[Underline] == u'1');
     return font;
+}
+
+QStringList items(const QStringList &f)
+{
+    return f[Items].isEmpty() ? QStringList() : f[Items].split(u'\n');
 }
 
 Qt::Alignment horizontal(const QString &alignment)
@@ -114,15 +126,23 @@ QWidget *make(const QStringList &f, QWidget *parent)
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(0);
             column->addWidget(new QLineEdit(f[Caption], box));
-            column->addWidget(new QListWidget(box));
+            auto *list = new QListWidget(box);
+            list->addItems(items(f));
+            column->addWidget(list);
             return box;
         }
         auto *combo = new QComboBox(parent);
         combo->setEditable(f[Style] == u'0');
+        combo->addItems(items(f));
+        if (combo->isEditable())
+            combo->setEditText(f[Caption]);
         return combo;
     }
-    if (kind == u"ListBox")
-        return new QListWidget(parent);
+    if (kind == u"ListBox") {
+        auto *list = new QListWidget(parent);
+        list->addItems(items(f));
+        return list;
+    }
     if (kind == u"Frame")
         return new QGroupBox(f[Caption], parent);
     if (kind == u"OptionButton")
@@ -154,6 +174,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The fields are split before the escapes are undone, so that no text can split a line.
     QFile file(argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return 2;
@@ -164,10 +185,10 @@ int main(int argc, char **argv)
         QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(u'\t');
         for (QString &field : f)
             field = unescaped(field);
-        if (f.value(0) == u"form" && f.size() >= 6) {
-            QFont font(f[4]);
-            font.setPixelSize(f[5].toInt());
-            QApplication::setFont(font);
+        // form, width, height, title, the form's face and size, the program's face and size
+        if (f.value(0) == u"form" && f.size() == 8) {
+            QApplication::setFont(fontOf(f[6], f[7]));
+            window.setFont(fontOf(f[4], f[5]));
             window.setWindowTitle(f[3]);
             window.resize(f[1].toInt(), f[2].toInt());
             continue;
@@ -179,7 +200,11 @@ int main(int argc, char **argv)
         if (!widget)
             continue;
         widget->setGeometry(f[Left].toInt(), f[Top].toInt(), f[Width].toInt(), f[Height].toInt());
-        widget->setFont(fontOf(f));
+        // A row without a font of its own takes its container's.
+        if (!f[Family].isEmpty())
+            widget->setFont(fontOf(f));
+        if (!f[MouseIcon].isEmpty())
+            widget->setCursor(QCursor(QPixmap(f[MouseIcon])));
         widget->setToolTip(f[ToolTip]);
         widget->setEnabled(f[Enabled] == u'1');
         widget->setVisible(f[Visible] == u'1');

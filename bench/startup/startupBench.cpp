@@ -25,10 +25,12 @@ extern char **environ;
 
 namespace {
 
-// The programs, each with its start-up form's layout as the bare window reads it.
-const std::vector<std::string> kPrograms = {
-    "prjStaffTransfer", "prjSketch",       "prjLoginQuiz",   "prjMeanQuiz",
-    "prjCharFigure",    "prjCountryFacts", "prjObjectNames", "prjWelcome",
+// The programs and their start-up forms, whose layouts the bare window is built from.
+const std::vector<std::pair<std::string, std::string>> kPrograms = {
+    {"prjStaffTransfer", "frmStaffTransfer"}, {"prjSketch", "frmSketch"},
+    {"prjLoginQuiz", "frmLoginQuiz_1"},       {"prjMeanQuiz", "Form1"},
+    {"prjCharFigure", "frmCharFigure"},       {"prjCountryFacts", "frmCountryFacts"},
+    {"prjObjectNames", "frmObjectNames"},     {"prjWelcome", "frmWelcome"},
 };
 
 struct Run {
@@ -50,7 +52,13 @@ std::map<std::string, std::vector<Triple>> &triples()
     return all;
 }
 
-std::string layoutFile(const std::string &program) { return std::string(LAYOUT_DIR) + "/" + program + ".layout"; }
+std::string layoutFile(const std::string &program)
+{
+    for (const auto &[name, form] : kPrograms)
+        if (name == program)
+            return std::string(LAYOUT_DIR) + "/" + program + "/" + form + ".layout";
+    return {};
+}
 
 // The empty window's arguments: the client size and title of the start-up form (the layout
 // file's first line: "form", width, height, title, tab-separated).
@@ -180,7 +188,7 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    for (const std::string &program : kPrograms)
+    for (const auto &[program, form] : kPrograms)
         benchmark::RegisterBenchmark(("startup/" + program).c_str(), startUp, program)
             ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
     benchmark::Initialize(&argc, argv);
@@ -191,7 +199,7 @@ int main(int argc, char **argv)
                 "(bare) and against the empty window of the same size\n\n");
     std::printf("%-18s %9s %9s %9s %12s %12s %12s %12s\n", "program", "ms", "bare ms", "empty ms", "time/bare",
                 "memory/bare", "time/empty", "memory/empty");
-    for (const std::string &program : kPrograms) {
+    for (const auto &[program, form] : kPrograms) {
         const std::vector<Triple> &runs = triples()[program];
         if (runs.empty())
             continue;

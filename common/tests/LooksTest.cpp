@@ -11,10 +11,7 @@
 namespace {
 
 using namespace forms;
-using forms::testing::darkestPixel;
-using forms::testing::ringColour;
-using forms::testing::shownImage;
-using forms::testing::showAndWait;
+using namespace forms::testing;
 
 const QColor kFrame = toQColor(SystemColor::WindowFrame);
 

@@ -66,7 +66,7 @@ void frmSketch::cmdDraw_Click()
     cmdDraw->setEnabled(false);
     picPad->cls();
     picPad->setForeColor(kPalette[9]);
-    picPad->setScaleMode(1);
+    picPad->setScaleMode(ScaleMode::Twips);
 }
 
 void frmSketch::picPad_MouseDown(short Button, short, float X, float Y)

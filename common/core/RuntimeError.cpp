@@ -18,6 +18,12 @@ RuntimeError pathNotFound(const QString &path) { return {76, QStringLiteral("路
 RuntimeError invalidPicture(const QString &path) { return {481, QStringLiteral("无效图片: %1").arg(path)}; }
 RuntimeError cannotFocus() { return {5, QStringLiteral("无效的过程调用或参数")}; }
 RuntimeError invalidPropertyValue() { return {380, QStringLiteral("无效属性值")}; }
+RuntimeError badFileNumber() { return {52, QStringLiteral("错误的文件名或号码")}; }
+RuntimeError fileAlreadyOpen() { return {55, QStringLiteral("文件已打开")}; }
+RuntimeError deviceIOError() { return {57, QStringLiteral("设备 I/O 错误")}; }
+RuntimeError diskFull() { return {61, QStringLiteral("磁盘已满")}; }
+RuntimeError pathFileAccessError(const QString &path) { return {75, QStringLiteral("路径/文件访问错误: %1").arg(path)}; }
+RuntimeError cancelled() { return {32755, QStringLiteral("选定了“取消”")}; }
 } // namespace Error
 
 void resumeNext(std::initializer_list<std::function<void()>> statements)

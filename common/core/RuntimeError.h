@@ -34,6 +34,12 @@ RuntimeError invalidProcedureCall();                // 5
 RuntimeError invalidPicture(const QString &path);   // 481
 RuntimeError cannotFocus();                         // 5, focus given to a disabled or hidden control
 RuntimeError invalidPropertyValue();                // 380
+RuntimeError badFileNumber();                       // 52
+RuntimeError fileAlreadyOpen();                     // 55
+RuntimeError deviceIOError();                       // 57
+RuntimeError diskFull();                            // 61
+RuntimeError pathFileAccessError(const QString &path); // 75
+RuntimeError cancelled();                           // 32755, Cancel chosen in a dialog whose CancelError is set
 } // namespace Error
 
 // An element of a fixed array; an index outside it raises "subscript out of range" (9).
@@ -43,6 +49,16 @@ auto &at(Array &array, long long index)
     if (index < 0 || index >= static_cast<long long>(std::size(array)))
         throw Error::subscriptOutOfRange();
     return array[static_cast<std::size_t>(index)];
+}
+
+// The upper bound of a resizable list, index from 0. A list with no storage has none: "subscript
+// out of range" (9).
+template <class List>
+long long upperBound(const List &list)
+{
+    if (std::size(list) == 0)
+        throw Error::subscriptOutOfRange();
+    return static_cast<long long>(std::size(list)) - 1;
 }
 
 // The resume-next trap: each statement runs in turn, and one that raises a runtime error is skipped.

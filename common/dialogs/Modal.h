@@ -25,6 +25,19 @@ inline constexpr int Yes = 6;
 inline constexpr int No = 7;
 } // namespace MsgBoxAnswer
 
+// What a save-file dialog shows: its title, the folder it opens in, the file name it offers (a
+// full path opens it in that path's folder), its file types as "description|pattern" pairs, and
+// whether choosing an existing file asks for confirmation first.
+struct SaveFileRequest {
+    QString title;
+    QString folder;
+    QString fileName;
+    QString filter;
+    bool confirmOverwrite = false;
+
+    bool operator==(const SaveFileRequest &) const = default;
+};
+
 // The one seam through which every modal interaction passes. The real one shows the toolkit's
 // dialogs; tests install a scripted one that records each prompt and returns scripted answers.
 class ModalSeam {
@@ -34,6 +47,8 @@ public:
     // The text entered, or nothing when the user cancelled.
     virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                             const QString &defaultText) = 0;
+    // The full local path of the file chosen, or nothing when the user cancelled.
+    virtual std::optional<QString> saveFileDialog(const SaveFileRequest &request) = 0;
 };
 
 // The seam in force; installing nullptr goes back to the real dialogs. The caller keeps ownership.

@@ -3,13 +3,9 @@
 #include "core/RuntimeError.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMouseEvent>
 #include <QResizeEvent>
-#include <utility>
 
 namespace forms {
 
@@ -28,22 +24,14 @@ void ComboBox::build()
 {
     if (mStyle == ComboStyle::Simple) {
         mEdit = new QLineEdit(this);
-        mList = new QListWidget(this);
-        mList->setUniformItemSizes(true);
+        mList = new ListPart(this);
         setFocusProxy(mEdit);
         // One tab stop: the edit field. The arrow keys in it move through the list.
         mList->setFocusPolicy(Qt::ClickFocus);
         mEdit->installEventFilter(this);
         connect(mEdit, &QLineEdit::textEdited, this, [this] { mList->setCurrentRow(-1); });
         connect(mEdit, &QLineEdit::textChanged, this, &ComboBox::Change);
-        // A mouse click, or moving through the list with the arrow keys, chooses an entry. The click
-        // chooses the entry that the button comes up on, where a press that slid along the list
-        // left it (see eventFilter).
-        mList->viewport()->installEventFilter(this);
-        connect(mList, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (row >= 0 && mList->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
-                choose(row);
-        });
+        connect(mList, &ListPart::chosen, this, &ComboBox::choose);
     } else {
         mDropDown = new QComboBox(this);
         mDropDown->setEditable(mStyle == ComboStyle::DropDown);
@@ -67,15 +55,6 @@ bool ComboBox::eventFilter(QObject *watched, QEvent *event)
                 choose(qMax(next, 0));
             return true;
         }
-    }
-    // The viewport's filter sees the mouse even while the control is disabled; then it raises nothing.
-    if (mList && watched == mList->viewport() && mList->isEnabled()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress)
-            mPressedOnEntry = mList->itemAt(mouse->position().toPoint()) != nullptr;
-        else if (mouse->button() == Qt::LeftButton && std::exchange(mPressedOnEntry, false) && mList->currentRow() >= 0)
-            choose(mList->currentRow());
     }
     return QFrame::eventFilter(watched, event);
 }
@@ -136,7 +115,7 @@ int ComboBox::listCount() const
 QString ComboBox::list(int index) const
 {
     if (mList)
-        return mList->item(index) ? mList->item(index)->text() : QString();
+        return mList->entry(index);
     return mDropDown->itemText(index);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "forms/Control.h"
+#include "forms/ListPart.h"
 
 #include <QFrame>
 
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 
 namespace forms {
 
@@ -57,9 +57,8 @@ private:
 
     const int mStyle;
     const bool mSorted;
-    bool mPressedOnEntry = false;     // style 1: the left button went down on an entry of the list
     QLineEdit *mEdit = nullptr;       // style 1
-    QListWidget *mList = nullptr;     // style 1
+    ListPart *mList = nullptr;        // style 1: shared with the list box
     QComboBox *mDropDown = nullptr;   // styles 0 and 2
 };
 

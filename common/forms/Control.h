@@ -9,6 +9,8 @@ class QWidget;
 
 namespace forms {
 
+class LayoutHost;
+
 // What every control of a layout has: its name and its tab index. A control kind is made from its
 // layout row (see ControlKindInfo) and raises its events as signals: most kinds are a Qt widget
 // that also derives from this; the kinds without a widget of their own (timers, ...) are plain
@@ -31,6 +33,10 @@ public:
 
     // Gives the control the focus; a disabled or hidden control refuses with a runtime error.
     void setFocusOrFail();
+
+    // Once every control of the host's layout is made: a control that refers to another by name
+    // (a grid to its data control) finds it here, through host.control<T>(name).
+    virtual void bind(const LayoutHost &host) { (void)host; }
 
 protected:
     explicit Control(const ControlRow &row);

@@ -155,13 +155,13 @@ void DrawingSurface::cls()
 void DrawingSurface::setScaleMode(int mode)
 {
     switch (mode) {
-    case 0:
+    case ScaleMode::User:
         // A user scale that keeps the present units.
-        if (mScaleMode != 0)
+        if (mScaleMode != ScaleMode::User)
             scale(0, 0, scaleWidth(), scaleHeight());
         break;
-    case 1:
-    case 3:
+    case ScaleMode::Twips:
+    case ScaleMode::Pixels:
         mScaleMode = mode;
         mScaleLeft = mScaleTop = 0;
         break;
@@ -176,7 +176,7 @@ void DrawingSurface::scale(double x1, double y1, double x2, double y2)
     const double height = y2 - y1;
     if (!finite(width) || !finite(height) || width == 0 || height == 0)
         throw Error::invalidProcedureCall();
-    mScaleMode = 0;
+    mScaleMode = ScaleMode::User;
     mScaleLeft = x1;
     mScaleTop = y1;
     mScaleWidth = width;
@@ -186,23 +186,23 @@ void DrawingSurface::scale(double x1, double y1, double x2, double y2)
 double DrawingSurface::scaleWidth() const
 {
     const int pixels = innerRect().width();
-    return mScaleMode == 0 ? mScaleWidth : mScaleMode == 1 ? pixelsToTwips(pixels) : pixels;
+    return mScaleMode == ScaleMode::User ? mScaleWidth : mScaleMode == ScaleMode::Twips ? pixelsToTwips(pixels) : pixels;
 }
 
 double DrawingSurface::scaleHeight() const
 {
     const int pixels = innerRect().height();
-    return mScaleMode == 0 ? mScaleHeight : mScaleMode == 1 ? pixelsToTwips(pixels) : pixels;
+    return mScaleMode == ScaleMode::User ? mScaleHeight : mScaleMode == ScaleMode::Twips ? pixelsToTwips(pixels) : pixels;
 }
 
 QPointF DrawingSurface::toPixels(double x, double y) const
 {
     switch (mScaleMode) {
-    case 0: {
+    case ScaleMode::User: {
         const QRect inner = innerRect();
         return {(x - mScaleLeft) * inner.width() / mScaleWidth, (y - mScaleTop) * inner.height() / mScaleHeight};
     }
-    case 1:
+    case ScaleMode::Twips:
         return {twipsToPixelsF(x), twipsToPixelsF(y)};
     default:
         return {x, y};
@@ -212,9 +212,9 @@ QPointF DrawingSurface::toPixels(double x, double y) const
 double DrawingSurface::horizontalPixels(double length) const
 {
     switch (mScaleMode) {
-    case 0:
+    case ScaleMode::User:
         return std::abs(length * innerRect().width() / mScaleWidth);
-    case 1:
+    case ScaleMode::Twips:
         return std::abs(twipsToPixelsF(length));
     default:
         return std::abs(length);
@@ -224,13 +224,13 @@ double DrawingSurface::horizontalPixels(double length) const
 QPointF DrawingSurface::toUnits(QPointF pixels) const
 {
     switch (mScaleMode) {
-    case 0: {
+    case ScaleMode::User: {
         const QRect inner = innerRect();
         const double x = inner.width() > 0 ? pixels.x() * mScaleWidth / inner.width() : 0;
         const double y = inner.height() > 0 ? pixels.y() * mScaleHeight / inner.height() : 0;
         return {mScaleLeft + x, mScaleTop + y};
     }
-    case 1:
+    case ScaleMode::Twips:
         return {pixelsToTwips(pixels.x()), pixelsToTwips(pixels.y())};
     default:
         return pixels;

@@ -48,6 +48,13 @@ struct PrintedRun {
     bool operator==(const PrintedRun &) const = default;
 };
 
+// The units of a drawing surface's coordinates.
+namespace ScaleMode {
+inline constexpr int User = 0;    // set by scale()
+inline constexpr int Twips = 1;
+inline constexpr int Pixels = 3;
+} // namespace ScaleMode
+
 // What forms and picture boxes draw and print on. Everything drawn or printed goes into a retained
 // image, shown over the background colour and the background picture, so it survives the window
 // being covered, minimised or resized. Drawing is cut off at the inner area (inside the border).
@@ -163,7 +170,7 @@ private:
     bool mAutoRedraw = false;
     std::optional<OleColor> mForeColor;
     std::optional<OleColor> mBackColor;
-    int mScaleMode = 1;
+    int mScaleMode = ScaleMode::Twips;
     double mScaleLeft = 0;
     double mScaleTop = 0;
     double mScaleWidth = 0;

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QScreen>
 
 namespace forms {
@@ -38,7 +39,7 @@ Form::Form(const Layout &layout) : QWidget(nullptr), mClient(new FormClient(this
     } else {
         resize(client);
     }
-    mClient->setGeometry(rect());
+    placeClientArea();
 
     buildControls(layout, mClient);
 
@@ -111,10 +112,34 @@ void Form::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+QMenuBar *Form::menuBar()
+{
+    if (!mMenuBar) {
+        const QSize client = mClient->size();
+        mMenuBar = new QMenuBar(this);
+        mMenuBar->setNativeMenuBar(false);
+        // The height of a bar with its menus, whether or not they are added yet.
+        QMenuBar probe;
+        probe.addMenu(QStringLiteral("X"));
+        mMenuBarHeight = probe.sizeHint().height();
+        resize(client.width(), client.height() + mMenuBarHeight);
+        placeClientArea();
+    }
+    return mMenuBar;
+}
+
+void Form::placeClientArea()
+{
+    const int barHeight = mMenuBar ? mMenuBarHeight : 0;
+    if (mMenuBar)
+        mMenuBar->setGeometry(0, 0, width(), barHeight);
+    mClient->setGeometry(0, barHeight, width(), height() - barHeight);
+}
+
 void Form::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    mClient->setGeometry(rect());
+    placeClientArea();
 }
 
 } // namespace forms

@@ -6,6 +6,8 @@
 #include "forms/LayoutHost.h"
 
 #include <QPointer>
+
+class QMenuBar;
 #include <QWidget>
 
 namespace forms {
@@ -52,6 +54,10 @@ public:
 
     // The widget where the controls stand and the form's own clicks land (to drive it in tests).
     QWidget *clientArea() const { return mClient; }
+
+    // The form's menu bar, made on first use above the client area: the window grows by its
+    // height, so that the client area keeps the size of the layout.
+    QMenuBar *menuBar();
 
     // The form's own drawing and printing, on its client area (see DrawingSurface).
     void cls() { mClient->cls(); }
@@ -109,7 +115,12 @@ private:
     using QWidget::hide;
     using QWidget::show;
 
+    // Places the menu bar (where there is one) and the client area below it.
+    void placeClientArea();
+
     FormClient *mClient;
+    QMenuBar *mMenuBar = nullptr;
+    int mMenuBarHeight = 0;
     bool mShownBefore = false;
     bool mUnloading = false;
 };

@@ -2,6 +2,7 @@
 
 #include "forms/Colors.h"
 #include "forms/Fonts.h"
+#include "forms/MousePointer.h"
 
 #include <QString>
 #include <cstdint>
@@ -44,6 +45,12 @@ inline constexpr int CenterScreen = 2;
 inline constexpr int WindowsDefault = 3;  // placed by the window system
 } // namespace StartUpPosition
 
+// The input method of a text box.
+namespace ImeMode {
+inline constexpr int NoControl = 0;
+inline constexpr int Disable = 3;  // typing goes straight into the box
+} // namespace ImeMode
+
 // The scroll bars of a multi-line text box.
 namespace ScrollBars {
 inline constexpr int None = 0;
@@ -70,13 +77,13 @@ struct Props {
     QString container;                  // the frame that holds the control; empty: the form
     int startUpPosition = StartUpPosition::Manual;  // forms
     QString passwordChar;               // text boxes: shown for every character
-    int imeMode = 0;                    // text boxes: 3 turns the input method off
+    int imeMode = ImeMode::NoControl;   // text boxes
     bool isDefault = false;             // command buttons: Enter elsewhere on the form clicks it
     bool isCancel = false;              // command buttons: Esc on the form clicks it
     int interval = 0;                   // timers, in milliseconds
     int drawWidth = 1;                  // drawing surfaces, in pixels
     bool stretch = false;               // images: the picture is scaled to the control
-    int mousePointer = 0;               // MousePointer; 99: the mouse icon
+    int mousePointer = MousePointer::Default;  // MousePointer::Custom: the mouse icon
     QString mouseIcon;                  // a cursor picture of the deliverable's own
     bool multiLine = false;             // text boxes
     int scrollBars = ScrollBars::None;  // multi-line text boxes
@@ -121,6 +128,26 @@ inline constexpr std::tuple kProperties{
     Property{"sorted", &Props::sorted},
     Property{"autoRedraw", &Props::autoRedraw},
 };
+
+// The number of members of an aggregate: how many initialisers it takes.
+namespace detail {
+struct AnyValue {
+    template <class T>
+    operator T() const;  // never called: only asked whether a member could take it
+};
+template <class T, class... Taken>
+constexpr std::size_t memberCount()
+{
+    if constexpr (requires { T{Taken{}..., AnyValue{}}; })
+        return memberCount<T, Taken..., AnyValue>();
+    else
+        return sizeof...(Taken);
+}
+} // namespace detail
+
+// A member added to Props without its entry above does not compile.
+static_assert(detail::memberCount<Props>() == std::tuple_size_v<decltype(kProperties)>,
+              "every member of Props needs its entry in kProperties");
 
 // A set of properties, one bit each in the order of kProperties.
 using PropertySet = std::uint64_t;

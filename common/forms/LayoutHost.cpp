@@ -53,6 +53,17 @@ void LayoutHost::buildControls(const Layout &layout, QWidget *client)
                      [](const Control *a, const Control *b) { return a->tabIndex() < b->tabIndex(); });
     for (std::size_t i = 1; i < mTabOrder.size(); ++i)
         QWidget::setTabOrder(mTabOrder[i - 1]->widget(), mTabOrder[i]->widget());
+
+    for (Control *control : mControls)
+        control->bind(*this);
+}
+
+LayoutHost *LayoutHost::of(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *host = dynamic_cast<LayoutHost *>(w))
+            return host;
+    return nullptr;
 }
 
 void LayoutHost::focusFirstControl(const QWidget *window)

@@ -33,6 +33,10 @@ public:
     // Every control of the layout, in the order of its rows.
     const std::vector<Control *> &controls() const { return mControls; }
 
+    // The host whose layout made the controls in `widget` (a form's client area, a frame, a user
+    // control): the nearest one up its parents. Null outside every host.
+    static LayoutHost *of(QWidget *widget);
+
 protected:
     LayoutHost() = default;
     ~LayoutHost() = default;

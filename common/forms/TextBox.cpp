@@ -9,6 +9,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 
+#include <limits>
+
 namespace forms {
 
 namespace {
@@ -79,10 +81,12 @@ Control *TextBox::make(const ControlRow &row, QWidget *parent)
     return new TextBox(row, parent);
 }
 
-TextBox::TextBox(const ControlRow &row, QWidget *parent) : QLineEdit(parent), Control(row), mImeMode(row.props.imeMode)
+TextBox::TextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent), mImeMode(row.props.imeMode)
 {
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
     applyWidgetRow(row);
+    // No length limit: the toolkit's own would cut a long paste at 32,767 characters unseen.
+    setMaxLength(std::numeric_limits<int>::max());
     setAlignment(toQtAlignment(row.props.alignment, Qt::AlignVCenter));
     setFrame(row.props.borderStyle.value_or(BorderStyle::FixedSingle) != BorderStyle::None);
     setPasswordChar(row.props.passwordChar);
@@ -106,9 +110,9 @@ void TextBox::setPasswordChar(const QString &passwordChar)
         setEchoMode(QLineEdit::Password);
     }
     delete previous;
-    // IME mode 3: typing goes straight into the box, never through an input method. The toolkit
+    // Typing goes straight into the box, never through an input method. The toolkit
     // sets the input method anew with every echo mode.
-    if (mImeMode == 3)
+    if (mImeMode == ImeMode::Disable)
         setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
@@ -117,9 +121,12 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     typeKey(this, event, true, [this](QKeyEvent *key) { QLineEdit::keyPressEvent(key); });
 }
 
-MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : QPlainTextEdit(parent), Control(row)
+MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent)
 {
-    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        mTextCurrent = false;
+        emit Change();
+    });
     applyWidgetRow(row);
     // Tab moves the focus on, as in every other control of the form.
     setTabChangesFocus(true);
@@ -135,13 +142,28 @@ MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : QPl
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     // Without a horizontal scroll bar the words wrap at the right edge.
     setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    if (row.props.imeMode == 3)
+    if (row.props.imeMode == ImeMode::Disable)
         setAttribute(Qt::WA_InputMethodEnabled, false);
     setText(row.caption);
     ClickRule::attach(viewport(), [this] { emit Click(); });
 }
 
-QString MultiLineTextBox::text() const { return toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")); }
+QString MultiLineTextBox::text() const
+{
+    // Kept from one edit to the next: reading a long text again costs nothing.
+    if (!mTextCurrent) {
+        const QString plain = toPlainText();
+        mText = QString(plain.size() + plain.count(QLatin1Char('\n')), Qt::Uninitialized);
+        QChar *out = mText.data();
+        for (const QChar c : plain) {
+            if (c == QLatin1Char('\n'))
+                *out++ = QLatin1Char('\r');
+            *out++ = c;
+        }
+        mTextCurrent = true;
+    }
+    return mText;
+}
 
 void MultiLineTextBox::setText(const QString &text)
 {

@@ -9,9 +9,21 @@ class QStyle;
 
 namespace forms {
 
+// What the two forms of the text box share: the control's widget is the editor itself, and
+// BackColor and ForeColor colour the text area.
+template <class Editor>
+class TextBoxBase : public Editor, public Control {
+public:
+    QWidget *widget() override { return this; }
+
+protected:
+    TextBoxBase(const ControlRow &row, QWidget *parent) : Editor(parent), Control(row) {}
+    ColorRoles colorRoles() override { return {QPalette::Base, QPalette::Text, false}; }
+};
+
 // A text box. A row with multiLine makes the multi-line form (MultiLineTextBox); both raise the same
 // Change and KeyPress.
-class TextBox : public QLineEdit, public Control {
+class TextBox : public TextBoxBase<QLineEdit> {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "TextBox";
@@ -25,8 +37,6 @@ public:
     // The single-line form; it has no scroll bars, whatever the row says.
     TextBox(const ControlRow &row, QWidget *parent);
 
-    QWidget *widget() override { return this; }
-
     // The character shown for every character of the text; empty shows the text itself.
     QString passwordChar() const { return mPasswordChar; }
     void setPasswordChar(const QString &passwordChar);
@@ -39,7 +49,6 @@ signals:
     void Click();
 
 protected:
-    ColorRoles colorRoles() override { return {QPalette::Base, QPalette::Text, false}; }
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -51,7 +60,7 @@ private:
 // The multi-line form of the text box: Enter starts a new line, which the text holds as a carriage
 // return and a line feed; the words wrap at the right edge unless there is a horizontal scroll bar.
 // ScrollBars: 0 none, 1 horizontal, 2 vertical, 3 both. It shows no password character.
-class MultiLineTextBox : public QPlainTextEdit, public Control {
+class MultiLineTextBox : public TextBoxBase<QPlainTextEdit> {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "TextBox";
@@ -59,19 +68,21 @@ public:
 
     MultiLineTextBox(const ControlRow &row, QWidget *parent);
 
-    QWidget *widget() override { return this; }
-
     QString text() const;
     void setText(const QString &text);
 
 signals:
+    // As the single-line form raises them.
     void Change();
     void KeyPress(short &keyAscii);
     void Click();
 
 protected:
-    ColorRoles colorRoles() override { return {QPalette::Base, QPalette::Text, false}; }
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    mutable QString mText;  // the text with its line breaks as CR LF, while mTextCurrent
+    mutable bool mTextCurrent = false;
 };
 
 } // namespace forms

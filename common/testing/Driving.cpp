@@ -1,5 +1,8 @@
 #include "testing/Driving.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QWidget>
 
@@ -33,6 +36,29 @@ void type(QWidget *widget, const QString &text)
 }
 
 void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(widget, key, modifiers); }
+
+void chooseMenuItem(QAction *item)
+{
+    QMenu *list = nullptr;
+    QMenuBar *bar = nullptr;
+    for (QObject *holder : item->associatedObjects())
+        if ((list = qobject_cast<QMenu *>(holder)))
+            break;
+    if (list)
+        for (QObject *holder : list->menuAction()->associatedObjects())
+            if ((bar = qobject_cast<QMenuBar *>(holder)))
+                break;
+    if (!list || !bar) {
+        qWarning("%s is not an item of a menu of a menu bar", qPrintable(item->text()));
+        return;
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(list->menuAction()).center());
+    if (!QTest::qWaitForWindowExposed(list)) {
+        qWarning("the menu %s did not open", qPrintable(list->title()));
+        return;
+    }
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, list->actionGeometry(item).center());
+}
 
 void showAndWait(QWidget *window)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <Qt>
 
+class QAction;
 class QWidget;
 
 namespace forms::testing {
@@ -19,6 +20,10 @@ void doubleClick(QWidget *widget, QPoint at = QPoint(-1, -1));
 // Typing text key by key into the widget that has the focus, or into the given one.
 void type(QWidget *widget, const QString &text);
 void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Chooses an item of a form's menu with the mouse: a click on its menu in the menu bar opens the
+// menu's list, a click on the item in the list chooses it.
+void chooseMenuItem(QAction *item);
 
 // Shows the window and waits until the window system has exposed and activated it.
 void showAndWait(QWidget *window);

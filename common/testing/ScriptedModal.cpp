@@ -21,23 +21,42 @@ int ScriptedModal::messageBox(const QString &prompt, int style, const QString &t
     return MsgBoxAnswer::Ok;
 }
 
-std::optional<QString> ScriptedModal::inputBox(const QString &prompt, const QString &title, const QString &)
+namespace {
+
+// The next scripted text of a dialog, nothing for Cancel; a dialog with nothing scripted fails the test.
+template <class Inputs>
+std::optional<QString> nextInput(Inputs &inputs, const char *dialog, const QString &shown)
 {
-    mPrompts.push_back({Prompt::InputBox, prompt, 0, title});
-    if (mInputs.empty()) {
-        ADD_FAILURE() << "unscripted input box: " << prompt.toStdString();
+    if (inputs.empty()) {
+        ADD_FAILURE() << "unscripted " << dialog << ": " << shown.toStdString();
         return std::nullopt;
     }
-    const Input next = mInputs.front();
-    mInputs.pop_front();
+    const auto next = inputs.front();
+    inputs.pop_front();
     if (next.cancelled)
         return std::nullopt;
     return next.text;
 }
 
+} // namespace
+
+std::optional<QString> ScriptedModal::inputBox(const QString &prompt, const QString &title, const QString &)
+{
+    mPrompts.push_back({Prompt::InputBox, prompt, 0, title});
+    return nextInput(mInputs, "input box", prompt);
+}
+
+std::optional<QString> ScriptedModal::saveFileDialog(const SaveFileRequest &request)
+{
+    mPrompts.push_back({Prompt::SaveFileDialog, QString(), 0, request.title});
+    mSaveFileRequests.push_back(request);
+    return nextInput(mFiles, "save-file dialog", request.title);
+}
+
 void PrintTo(const Prompt &prompt, std::ostream *os)
 {
-    *os << (prompt.kind == Prompt::MessageBox ? "MessageBox(" : "InputBox(") << '"' << prompt.prompt.toStdString()
+    const char *kinds[] = {"MessageBox(", "InputBox(", "SaveFileDialog("};
+    *os << kinds[prompt.kind] << '"' << prompt.prompt.toStdString()
         << "\", " << prompt.style << ", \"" << prompt.title.toStdString() << "\")";
 }
 

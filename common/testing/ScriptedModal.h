@@ -12,7 +12,7 @@ namespace forms::testing {
 
 // One modal prompt as the user would have seen it.
 struct Prompt {
-    enum Kind { MessageBox, InputBox } kind;
+    enum Kind { MessageBox, InputBox, SaveFileDialog } kind;
     QString prompt;
     int style;
     QString title;
@@ -33,14 +33,20 @@ public:
     void answer(int messageBoxAnswer) { mAnswers.push_back(messageBoxAnswer); }
     void type(const QString &inputText) { mInputs.push_back({false, inputText}); }
     void cancelInput() { mInputs.push_back({true, QString()}); }
+    // The save-file dialog's answers: a chosen full path, or Cancel.
+    void chooseFile(const QString &path) { mFiles.push_back({false, path}); }
+    void cancelFileDialog() { mFiles.push_back({true, QString()}); }
 
     const std::vector<Prompt> &prompts() const { return mPrompts; }
     void clear() { mPrompts.clear(); }
     // Answers scripted but never asked for.
-    std::size_t unused() const { return mAnswers.size() + mInputs.size(); }
+    std::size_t unused() const { return mAnswers.size() + mInputs.size() + mFiles.size(); }
+    // What each save-file dialog was asked to show (its prompt records the title only).
+    const std::vector<SaveFileRequest> &saveFileRequests() const { return mSaveFileRequests; }
 
     int messageBox(const QString &prompt, int style, const QString &title) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    std::optional<QString> saveFileDialog(const SaveFileRequest &request) override;
 
 private:
     std::vector<Prompt> mPrompts;
@@ -50,6 +56,8 @@ private:
         QString text;
     };
     std::deque<Input> mInputs;
+    std::deque<Input> mFiles;
+    std::vector<SaveFileRequest> mSaveFileRequests;
 };
 
 } // namespace forms::testing

@@ -41,3 +41,25 @@ TEST(Format, ZeroPlaceholdersPadAndKeepTheirZeros)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FormatText, CharacterPlaceholdersFillFromTheRightOrWithTheFlagFromTheLeft)
+{
+    struct Case {
+        const char *text;
+        const char *picture;
+        const char *formatted;
+    };
+    const Case cases[] = {
+        {"A01", "!@@@@@@@@@@", "A01       "},  {"", "!@@@@@@@@@@", "          "},
+        {"张三", "!@@@@@@@@@@", "张三        "}, {"0123456789", "!@@@@@@@@@@", "0123456789"},
+        {"0123456789X", "!@@@@@@@@@@", "0123456789X"},  // longer than the picture: in full
+        {"A01", "@@@@@", "  A01"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(forms::formatText(QString::fromUtf8(c.text), QString::fromUtf8(c.picture)), QString::fromUtf8(c.formatted))
+            << c.text << " " << c.picture;
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "testing/TestClock.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -152,6 +153,47 @@ TEST_F(TextBoxForms, ScrollBarsTwoGiveTheMultiLineBoxAVerticalBarAndWrappedLines
     auto *box = both.control<MultiLineTextBox>("txtBoth");
     EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+// A control without a widget that refers to another control by name (its caption here), as a grid
+// refers to its data control; the other may come later in the table.
+class Follower : public QObject, public Control {
+public:
+    static constexpr const char *kKindName = "Follower";
+    static constexpr PropertySet kProperties = 0;
+    Follower(const ControlRow &row, QObject *parent) : QObject(parent), Control(row), mLeaderName(row.caption) {}
+    void bind(const LayoutHost &host) override { leader = host.control<Label>(mLeaderName); }
+    Label *leader = nullptr;
+
+private:
+    QString mLeaderName;
+};
+
+TEST(LayoutHostOfAForm, ControlsFindEachOtherByNameOnceAllAreMade)
+{
+    Form form(Layout{{"frmBind", formRow, 0, 0, 3000, 3000, "bind"},
+                     {{"fllOne", kind<Follower>, 0, 0, 0, 0, "lblLeader"},
+                      {"lblLeader", kind<Label>, 0, 0, 900, 300, "leader"}}});
+    auto *follower = form.control<Follower>("fllOne");
+    EXPECT_EQ(follower->widget(), nullptr);
+    EXPECT_EQ(follower->leader, form.control<Label>("lblLeader"));
+    EXPECT_EQ(follower->parent(), form.clientArea());
+    EXPECT_EQ(LayoutHost::of(form.control<Label>("lblLeader")), &form);
+    // A name that the layout lacks is a layout error when the form is built.
+    EXPECT_THROW(Form(withRow({"fllTwo", kind<Follower>, 0, 0, 0, 0, "lblNone"})), LayoutError);
+}
+
+TEST(LayoutHostOfAForm, AMenuBarSitsAboveTheClientAreaWhichKeepsTheLayoutsSize)
+{
+    Form form(withRow({"lblTop", kind<Label>, 0, 0, 900, 300, "top"}));
+    ASSERT_EQ(form.size(), QSize(200, 200));
+    QMenuBar *bar = form.menuBar();
+    EXPECT_EQ(form.menuBar(), bar);
+    const int barHeight = bar->height();
+    EXPECT_GT(barHeight, 0);
+    EXPECT_EQ(form.clientArea()->geometry(), QRect(0, barHeight, 200, 200));
+    EXPECT_EQ(form.size(), QSize(200, 200 + barHeight));
+    EXPECT_EQ(form.control<Label>("lblTop")->mapTo(&form, QPoint(0, 0)), QPoint(0, barHeight));
 }
 
 // A user control: its own layout with a label and a timer that counts up on the label.

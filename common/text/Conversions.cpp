@@ -100,6 +100,8 @@ short toInt16(double value)
     return short(rounded);
 }
 
+short toInt16(const QString &text) { return toInt16(toDouble(text)); }
+
 int toInt32(double value)
 {
     const double rounded = roundHalfEven(value);

@@ -20,6 +20,10 @@ double toDouble(const QString &text);
 short toInt16(double value);
 int toInt32(double value);
 
+// The strict conversion of a text straight to a 16-bit integer: "type mismatch" (13) for a text
+// that is not one number, "overflow" (6) outside -32768 to 32767.
+short toInt16(const QString &text);
+
 // Number to text: the shortest digits that give the value back (at most 15 significant), a minus
 // for a negative value, no leading blank.
 QString numberText(double value);

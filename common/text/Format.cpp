@@ -42,4 +42,14 @@ QString format(double value, const QString &picture)
     return text;
 }
 
+QString formatText(const QString &text, const QString &picture)
+{
+    const bool fromLeft = picture.startsWith(QLatin1Char('!'));
+    const qsizetype places = picture.count(QLatin1Char('@'));
+    if (text.size() >= places)
+        return text;
+    const QString fill(places - text.size(), QLatin1Char(' '));
+    return fromLeft ? text + fill : fill + text;
+}
+
 } // namespace forms

@@ -12,4 +12,10 @@ namespace forms {
 // zero and "0" keeps it. A minus goes before a negative value that does not round to 0.
 QString format(double value, const QString &picture);
 
+// A text through a picture of character placeholders ("@@@@", "!@@@@"): each "@" stands for one
+// 16-bit character, or a space where the text has run out. The placeholders fill from the right,
+// so the text is right-aligned; a leading "!" fills them from the left. A text longer than the
+// picture is shown in full.
+QString formatText(const QString &text, const QString &picture);
+
 } // namespace forms

@@ -3,6 +3,7 @@
 
 #include "testing/Driving.h"
 #include "testing/Looks.h"
+#include "testing/Reseed.h"
 #include "testing/ScriptedModal.h"
 #include "text/Random.h"
 
@@ -151,16 +152,8 @@ TEST_F(QuizForm, CloseBoxEndsTheProgramThoughThePasswordFormIsLoaded)
 // starts at different clock values show different numbers, and two at the same value the same.
 TEST(frmLoginQuiz_2Reseed, EachStartDrawsFromTheClock)
 {
-    struct RealClockAfterwards {
-        ~RealClockAfterwards() { forms::setRandomClock({}); }
-    } realClockAfterwards;
     const auto shownAtClock = [](std::uint64_t now) {
-        forms::seedRandom(42);
-        forms::setRandomClock([now] { return now; });
-        frmLoginQuiz_2 &form = instance<frmLoginQuiz_2>();
-        const QString shown = form.Label1->caption() + " " + form.Label2->caption();
-        Application::resetForTesting();
-        return shown;
+        return forms::testing::shownWhenLoadedAtClock<frmLoginQuiz_2>(now, [](frmLoginQuiz_2 &form) { return form.Label1->caption() + " " + form.Label2->caption(); });
     };
     const QString first = shownAtClock(1000);
     EXPECT_EQ(shownAtClock(1000), first);

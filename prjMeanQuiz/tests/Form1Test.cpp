@@ -3,6 +3,7 @@
 
 #include "core/Settings.h"
 #include "testing/Driving.h"
+#include "testing/Reseed.h"
 #include "testing/ScriptedModal.h"
 #include "testing/TestClock.h"
 #include "text/Random.h"
@@ -292,16 +293,8 @@ TEST_F(MeanQuizForm, ClosingForm2LeavesForm1Running)
 // starts at different clock values show different numbers, and two at the same value the same.
 TEST(Form1Reseed, EachStartDrawsFromTheClock)
 {
-    struct RealClockAfterwards {
-        ~RealClockAfterwards() { forms::setRandomClock({}); }
-    } realClockAfterwards;
     const auto shownAtClock = [](std::uint64_t now) {
-        forms::seedRandom(42);
-        forms::setRandomClock([now] { return now; });
-        Form1 &form = instance<Form1>();
-        const QString shown = form.Text1->text() + " " + form.Text2->text() + " " + form.Text3->text();
-        Application::resetForTesting();
-        return shown;
+        return forms::testing::shownWhenLoadedAtClock<Form1>(now, [](Form1 &form) { return form.Text1->text() + " " + form.Text2->text() + " " + form.Text3->text(); });
     };
     const QString first = shownAtClock(1000);
     EXPECT_EQ(shownAtClock(1000), first);

@@ -1,0 +1,122 @@
+#include "text/CodePage936.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// The codes of every character of code page 936, read the other way round from the C library's
+// table: each single byte and each lead and trail pair decoded to its 16-bit character.
+std::map<char16_t, std::set<short>> referenceCodes()
+{
+    std::map<char16_t, std::set<short>> codes;
+    iconv_t decoder = iconv_open("UTF-16LE", "CP936");
+    EXPECT_NE(decoder, iconv_t(-1));
+    auto decode = [&](std::initializer_list<unsigned char> bytes, short code) {
+        char in[2];
+        std::size_t inLeft = 0;
+        for (unsigned char b : bytes)
+            in[inLeft++] = char(b);
+        char out[8];
+        char *inAt = in;
+        char *outAt = out;
+        std::size_t outLeft = sizeof out;
+        iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(decoder, &inAt, &inLeft, &outAt, &outLeft) == std::size_t(-1) || outAt - out != 2)
+            return;
+        codes[char16_t(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8)].insert(code);
+    };
+    for (unsigned b = 0; b < 0x100; ++b)
+        decode({static_cast<unsigned char>(b)}, short(b));
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
+            decode({static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)}, short(std::uint16_t(lead << 8 | trail)));
+    iconv_close(decoder);
+    return codes;
+}
+
+enum class CodeClass { Digit, Lower, Upper, OtherSingleByte, DoubleByte, Unrepresentable };
+
+CodeClass classOf(short code, bool representable)
+{
+    if (!representable)
+        return CodeClass::Unrepresentable;
+    if (code < 0)
+        return CodeClass::DoubleByte;
+    if (code >= 48 && code <= 57)
+        return CodeClass::Digit;
+    if (code >= 97 && code <= 122)
+        return CodeClass::Lower;
+    if (code >= 65 && code <= 90)
+        return CodeClass::Upper;
+    return CodeClass::OtherSingleByte;
+}
+
+TEST(CodePage936, EveryCodeUnitHasTheCodeOfTheConvertersTable)
+{
+    const auto reference = referenceCodes();
+    ASSERT_GT(reference.size(), 20000u);
+    std::map<CodeClass, int> classes;
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        const short code = forms::ansiCode(QChar(char16_t(unit)));
+        const auto found = reference.find(char16_t(unit));
+        const bool representable = found != reference.end();
+        if (representable) {
+            EXPECT_TRUE(found->second.count(code)) << std::hex << "U+" << unit << " gave " << code;
+        } else {
+            EXPECT_EQ(code, '?') << std::hex << "U+" << unit;
+        }
+        // Only characters of the code page are counted as digits or letters, and only the ASCII ones.
+        const CodeClass codeClass = classOf(code, representable);
+        if (codeClass == CodeClass::Digit || codeClass == CodeClass::Lower || codeClass == CodeClass::Upper) {
+            EXPECT_LT(unit, 0x80u) << std::hex << "U+" << unit;
+        }
+        ++classes[codeClass];
+    }
+    EXPECT_EQ(classes[CodeClass::Digit], 10);
+    EXPECT_EQ(classes[CodeClass::Lower], 26);
+    EXPECT_EQ(classes[CodeClass::Upper], 26);
+    EXPECT_EQ(classes[CodeClass::DoubleByte], int(reference.size()) - classes[CodeClass::OtherSingleByte] - 62);
+}
+
+TEST(CodePage936, CodesOfCharactersOfEachKind)
+{
+    struct Case {
+        char16_t unit;
+        short code;
+    };
+    const Case cases[] = {
+        {u'A', 65},      {u'0', 48},     {u'\r', 13},           {u'\0', 0},
+        {u'中', -10544}, // D6 D0
+        {u'１', -23631}, // A3 B1: a full-width digit is a double-byte character
+        {u'é', -22362},  // A8 A6
+        {u'€', 128},     // the one single byte beyond ASCII
+        {0xD83D, '?'},   // a lone surrogate half
+        {u'©', '?'},     // not in the code page
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(forms::ansiCode(QChar(c.unit)), c.code) << std::hex << unsigned(c.unit);
+}
+
+TEST(CodePage936, BytesOfATextCharacterByCharacter)
+{
+    struct Case {
+        const char *text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"A01", "A01"},
+        {"张三", "\xD5\xC5\xC8\xFD"},
+        {"\"a,b\"", "\"a,b\""},
+        {"😀x", "??x"},  // beyond U+FFFF: two 16-bit characters, neither in the code page
+        {"©", "?"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(forms::toCodePage936(QString::fromUtf8(c.text)), c.bytes) << c.text;
+}
+
+} // namespace

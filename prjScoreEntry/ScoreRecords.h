@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The two shapes of an entry of the score entry form: its line in the list and its record in the
+// score file.
+
+// The most entries the form holds: its count is a 16-bit integer.
+inline constexpr short kMaxEntries = 32767;
+
+// The student number left-aligned in ten characters, one space, the score in decimal. A longer
+// student number is shown in full, so the list never hides what the file will hold.
+QString listLine(const QString &code, short score);
+
+// The bytes of one record: the student number between double quotes, as it is, in code page
+// 936; a comma; the score in decimal; carriage return and line feed.
+QByteArray scoreRecord(const QString &code, short score);

@@ -1,0 +1,7 @@
+#include "frmTextCount.h"
+
+int main(int argc, char **argv)
+{
+    forms::Application program(argc, argv, QStringLiteral("prjTextCount"));
+    return program.run<frmTextCount>();
+}

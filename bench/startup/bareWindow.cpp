@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,7 +27,7 @@ namespace {
 enum Field {
     Kind, Name, Container, Left, Top, Width, Height, Caption, Family, PixelSize, Bold, Italic, Underline, Enabled,
     Visible, TabIndex, Style, Alignment, BorderStyle, BackColor, ForeColor, PictureFile, ToolTip, Password,
-    MultiLine, Stretch, MouseIcon, Items, FieldCount
+    MultiLine, Stretch, MouseIcon, Items, ScrollBars, FieldCount
 };
 
 QString unescaped(const QString &field)
@@ -97,6 +99,9 @@ QWidget *make(const QStringList &f, QWidget *parent)
     if (kind == u"TextBox") {
         if (f[MultiLine] == u'1') {
             auto *edit = new QPlainTextEdit(f[Caption], parent);
+            const int bars = f[ScrollBars].toInt();  // 1 horizontal, 2 vertical, 3 both
+            edit->setHorizontalScrollBarPolicy(bars & 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+            edit->setVerticalScrollBarPolicy(bars & 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
             paint(edit, QPalette::Base, QPalette::Text, f);
             return edit;
         }
@@ -179,8 +184,12 @@ int main(int argc, char **argv)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return 2;
     QWidget window;
+    QWidget *client = &window;
+    QMenuBar *menuBar = nullptr;
     std::map<QString, QWidget *> byName;
+    std::map<QString, QMenu *> menus;
     std::vector<std::pair<int, QWidget *>> tabOrder;
+    QSize clientSize;
     while (!file.atEnd()) {
         QStringList f = QString::fromUtf8(file.readLine()).chopped(1).split(u'\t');
         for (QString &field : f)
@@ -190,13 +199,33 @@ int main(int argc, char **argv)
             QApplication::setFont(fontOf(f[6], f[7]));
             window.setFont(fontOf(f[4], f[5]));
             window.setWindowTitle(f[3]);
-            window.resize(f[1].toInt(), f[2].toInt());
+            clientSize = QSize(f[1].toInt(), f[2].toInt());
             continue;
         }
         if (f.size() != FieldCount)
             return 2;
+        // A menu row: a menu of the menu bar, or an item of the menu its container names. The
+        // controls then stand in a client area below the bar.
+        if (f[Kind] == u"Menu") {
+            if (!menuBar) {
+                menuBar = new QMenuBar(&window);
+                client = new QWidget(&window);
+            }
+            QMenu *menu = nullptr;
+            if (const auto parent = menus.find(f[Container]); parent != menus.end()) {
+                QAction *item = parent->second->addAction(f[Caption]);
+                item->setEnabled(f[Enabled] == u'1');
+                item->setVisible(f[Visible] == u'1');
+            } else {
+                menu = menuBar->addMenu(f[Caption]);
+                menu->menuAction()->setEnabled(f[Enabled] == u'1');
+                menu->menuAction()->setVisible(f[Visible] == u'1');
+                menus[f[Name]] = menu;
+            }
+            continue;
+        }
         const auto container = byName.find(f[Container]);
-        QWidget *widget = make(f, container == byName.end() ? &window : container->second);
+        QWidget *widget = make(f, container == byName.end() ? client : container->second);
         if (!widget)
             continue;
         widget->setGeometry(f[Left].toInt(), f[Top].toInt(), f[Width].toInt(), f[Height].toInt());
@@ -212,6 +241,12 @@ int main(int argc, char **argv)
         if (f[TabIndex].toInt() >= 0 && widget->focusPolicy() != Qt::NoFocus)
             tabOrder.emplace_back(f[TabIndex].toInt(), widget);
     }
+    const int barHeight = menuBar ? menuBar->sizeHint().height() : 0;
+    if (menuBar) {
+        menuBar->setGeometry(0, 0, clientSize.width(), barHeight);
+        client->setGeometry(0, barHeight, clientSize.width(), clientSize.height());
+    }
+    window.resize(clientSize.width(), clientSize.height() + barHeight);
     std::sort(tabOrder.begin(), tabOrder.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
@@ -221,5 +256,6 @@ int main(int argc, char **argv)
             break;
         }
     window.show();
+    window.activateWindow();
     return QApplication::exec();
 }

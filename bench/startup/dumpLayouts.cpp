@@ -65,23 +65,24 @@ struct Shown {
     QStringList items;
 };
 
-Shown shownBy(const QWidget *widget, const QString &caption)
+Shown shownBy(const forms::ControlRow &row, const QWidget *widget)
 {
     if (!widget)
-        return {caption, {}};
-    Shown shown{caption, {}};
-    if (const auto *edit = qobject_cast<const QLineEdit *>(widget) ? qobject_cast<const QLineEdit *>(widget)
-                                                                   : widget->findChild<const QLineEdit *>())
+        return {row.caption, {}};
+    Shown shown{row.caption, {}};
+    // A frame's children are controls of their own; a combo box's are its parts.
+    const bool parts = QLatin1String(row.kind->name) != QLatin1String("Frame");
+    const auto own = [&](auto *found) { return found ? found : parts ? widget->findChild<decltype(found)>() : nullptr; };
+    if (const auto *edit = own(qobject_cast<const QLineEdit *>(widget)))
         shown.text = edit->text();
     else if (const auto *label = qobject_cast<const QLabel *>(widget))
         shown.text = label->text();
     else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
         shown.text = button->text();
-    if (const auto *list = widget->findChild<const QListWidget *>())
+    if (const auto *list = own(qobject_cast<const QListWidget *>(widget)))
         for (int i = 0; i < list->count(); ++i)
             shown.items << list->item(i)->text();
-    if (const auto *combo = qobject_cast<const QComboBox *>(widget) ? qobject_cast<const QComboBox *>(widget)
-                                                                    : widget->findChild<const QComboBox *>())
+    if (const auto *combo = own(qobject_cast<const QComboBox *>(widget)))
         for (int i = 0; i < combo->count(); ++i)
             shown.items << combo->itemText(i);
     return shown;
@@ -91,7 +92,7 @@ QString line(const forms::ControlRow &row, const QWidget *widget, const QDir &di
 {
     using forms::twipsToPixels;
     const forms::Props &p = row.props;
-    const Shown shown = shownBy(widget, row.caption);
+    const Shown shown = shownBy(row, widget);
     const bool enabled = widget ? widget->isEnabled() : p.enabled;
     const bool visible = widget ? !widget->isHidden() : p.visible;
     QStringList f{QString::fromLatin1(row.kind->name), row.name, p.container,
@@ -104,7 +105,7 @@ QString line(const forms::ControlRow &row, const QWidget *widget, const QDir &di
           p.borderStyle ? QString::number(int(*p.borderStyle)) : QString(), colour(p.backColor), colour(p.foreColor),
           copied(p.picture, dir), escaped(p.toolTipText), QString::number(int(!p.passwordChar.isEmpty())),
           QString::number(int(p.multiLine)), QString::number(int(p.stretch)), copied(p.mouseIcon, dir),
-          escaped(shown.items.join(u'\n'))};
+          escaped(shown.items.join(u'\n')), QString::number(p.scrollBars)};
     return f.join(u'\t');
 }
 

@@ -25,13 +25,16 @@ extern char **environ;
 
 namespace {
 
-// The programs and their start-up forms, whose layouts the bare window is built from.
-const std::vector<std::pair<std::string, std::string>> kPrograms = {
-    {"prjStaffTransfer", "frmStaffTransfer"}, {"prjSketch", "frmSketch"},
-    {"prjLoginQuiz", "frmLoginQuiz_1"},       {"prjMeanQuiz", "Form1"},
-    {"prjCharFigure", "frmCharFigure"},       {"prjCountryFacts", "frmCountryFacts"},
-    {"prjObjectNames", "frmObjectNames"},     {"prjWelcome", "frmWelcome"},
-};
+// Every program and its start-up form, whose layout the bare window is built from (as
+// startup.cmake finds them: "program:form,program:form,...").
+const std::vector<std::pair<std::string, std::string>> kPrograms = [] {
+    std::vector<std::pair<std::string, std::string>> programs;
+    std::stringstream list(STARTUP_PROGRAMS);
+    for (std::string entry; std::getline(list, entry, ',');)
+        if (const std::size_t colon = entry.find(':'); colon != std::string::npos)
+            programs.emplace_back(entry.substr(0, colon), entry.substr(colon + 1));
+    return programs;
+}();
 
 struct Run {
     double seconds = -1;

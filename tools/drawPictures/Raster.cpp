@@ -68,6 +68,21 @@ void Raster::fillRect(double left, double top, double width, double height, QRgb
     fillPolygon({{left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}}, colour);
 }
 
+void Raster::fillEllipse(QPointF centre, double radiusX, double radiusY, QRgb colour, double angle)
+{
+    // A polygon fine enough that no corner shows at these sizes.
+    std::vector<QPointF> corners;
+    constexpr int kCorners = 96;
+    for (int i = 0; i < kCorners; ++i) {
+        const double t = 2 * M_PI * i / kCorners;
+        const double x = radiusX * std::cos(t);
+        const double y = radiusY * std::sin(t);
+        corners.emplace_back(centre.x() + x * std::cos(angle) - y * std::sin(angle),
+                             centre.y() + x * std::sin(angle) + y * std::cos(angle));
+    }
+    fillPolygon(corners, colour);
+}
+
 pictures::IndexedImage Raster::indexed() const
 {
     pictures::IndexedImage image;

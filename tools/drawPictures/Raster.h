@@ -18,6 +18,9 @@ public:
     // Covers the part of each pixel that lies inside the polygon (even-odd rule) with the colour.
     void fillPolygon(const std::vector<QPointF> &corners, QRgb colour);
     void fillRect(double left, double top, double width, double height, QRgb colour);
+    void fillEllipse(QPointF centre, double radiusX, double radiusY, QRgb colour, double angle = 0);
+
+    QRgb pixel(int x, int y) const { return mPixels[std::size_t(y * mWidth + x)]; }
 
     // The picture with its palette; a drawing with more than 256 colours is a fault of the drawing.
     pictures::IndexedImage indexed() const;

@@ -1,0 +1,135 @@
+#include "com/ElfSections.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cstdint>
+#include <cstring>
+
+namespace com {
+
+namespace {
+
+// Reads little-endian numbers at offsets checked against the file's end.
+class Bytes {
+public:
+    explicit Bytes(const QByteArray &data)
+        : mData(data)
+    {
+    }
+
+    bool has(std::uint64_t offset, std::uint64_t length) const
+    {
+        return offset <= std::uint64_t(mData.size()) && length <= std::uint64_t(mData.size()) - offset;
+    }
+
+    std::optional<std::uint64_t> number(std::uint64_t offset, int width) const
+    {
+        if (!has(offset, std::uint64_t(width)))
+            return std::nullopt;
+        const char *at = mData.constData() + offset;
+        switch (width) {
+        case 2: return qFromLittleEndian<std::uint16_t>(at);
+        case 4: return qFromLittleEndian<std::uint32_t>(at);
+        default: return qFromLittleEndian<std::uint64_t>(at);
+        }
+    }
+
+    QByteArray slice(std::uint64_t offset, std::uint64_t length) const
+    {
+        return mData.mid(qsizetype(offset), qsizetype(length));
+    }
+
+    // The zero-terminated name at the offset; nothing when it runs past the end.
+    std::optional<QByteArray> name(std::uint64_t offset) const
+    {
+        if (!has(offset, 0))
+            return std::nullopt;
+        const char *start = mData.constData() + offset;
+        const void *end = std::memchr(start, 0, std::size_t(std::uint64_t(mData.size()) - offset));
+        if (!end)
+            return std::nullopt;
+        return QByteArray(start, qsizetype(static_cast<const char *>(end) - start));
+    }
+
+private:
+    const QByteArray &mData;
+};
+
+// Where the fields lie in the two classes of ELF file.
+struct Layout {
+    int word;  // width of offsets and sizes
+    std::uint64_t sectionTable, entrySize, sectionCount, namesIndex;
+    std::uint64_t nameField, typeField, offsetField, sizeField, linkField;
+};
+
+constexpr Layout k32{4, 0x20, 0x2E, 0x30, 0x32, 0, 4, 16, 20, 24};
+constexpr Layout k64{8, 0x28, 0x3A, 0x3C, 0x3E, 0, 4, 24, 32, 40};
+
+constexpr std::uint32_t kNoBits = 8;
+constexpr std::uint64_t kExtendedIndex = 0xFFFF;
+
+} // namespace
+
+std::optional<QByteArray> elfSectionOf(const QByteArray &file, const QByteArray &name)
+{
+    const Bytes bytes(file);
+    if (!bytes.has(0, 16) || std::memcmp(file.constData(), "\x7F" "ELF", 4) != 0 || file[5] != 1)
+        return std::nullopt;
+    const Layout layout = file[4] == 1 ? k32 : file[4] == 2 ? k64 : Layout{};
+    if (layout.word == 0)
+        return std::nullopt;
+    const auto table = bytes.number(layout.sectionTable, layout.word);
+    const auto entrySize = bytes.number(layout.entrySize, 2);
+    auto count = bytes.number(layout.sectionCount, 2);
+    auto namesIndex = bytes.number(layout.namesIndex, 2);
+    if (!table || !entrySize || !count || !namesIndex || *table == 0 || *entrySize < layout.linkField + 4)
+        return std::nullopt;
+
+    auto field = [&](std::uint64_t index, std::uint64_t offset, int width) -> std::optional<std::uint64_t> {
+        if (index > (std::uint64_t(-1) - *table) / *entrySize)
+            return std::nullopt;
+        return bytes.number(*table + index * *entrySize + offset, width);
+    };
+    // Files with very many sections keep the count and the names' index in the first header.
+    if (*count == 0)
+        count = field(0, layout.sizeField, layout.word);
+    if (namesIndex && *namesIndex == kExtendedIndex)
+        namesIndex = field(0, layout.linkField, 4);
+    if (!count || !namesIndex || *namesIndex >= *count)
+        return std::nullopt;
+    // A table that does not fit the file means the file is cut short or damaged.
+    if (*count > (std::uint64_t(-1) - *table) / *entrySize || !bytes.has(*table, *count * *entrySize))
+        return std::nullopt;
+
+    const auto namesOffset = field(*namesIndex, layout.offsetField, layout.word);
+    const auto namesSize = field(*namesIndex, layout.sizeField, layout.word);
+    if (!namesOffset || !namesSize || !bytes.has(*namesOffset, *namesSize))
+        return std::nullopt;
+    const QByteArray names = bytes.slice(*namesOffset, *namesSize);
+    const Bytes nameBytes(names);
+
+    for (std::uint64_t index = 0; index < *count; ++index) {
+        const auto nameOffset = field(index, layout.nameField, 4);
+        const auto type = field(index, layout.typeField, 4);
+        const auto offset = field(index, layout.offsetField, layout.word);
+        const auto size = field(index, layout.sizeField, layout.word);
+        if (!nameOffset || !type || !offset || !size)
+            return std::nullopt;
+        if (nameBytes.name(*nameOffset) != name || *type == kNoBits)
+            continue;
+        if (!bytes.has(*offset, *size))
+            return std::nullopt;
+        return bytes.slice(*offset, *size);
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> elfSection(const QString &path, const QByteArray &name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return elfSectionOf(file.readAll(), name);
+}
+
+} // namespace com

@@ -1,0 +1,151 @@
+#include "ComTestLibrary.h"
+#include "com/ElfSections.h"
+#include "com/Resources.h"
+#include "com/TypeLibrary.h"
+#include "com/VersionRecord.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace com;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(Resources, ResourcesReadBackByTypeAndNameWithTheirBytes)
+{
+    const std::vector<Resource> resources = {
+        {"TYPELIB", 1, 0x0804, QByteArray("three", 3)},
+        {kBitmapResource, 30000, 0x0804, QByteArray(7, 'b')},
+        {"_IID_SOMETHING", "Named", 0, QByteArray()},
+        {kVersionResource, 1, 0x0804, QByteArray(1, '\0')},
+    };
+    const QByteArray bytes = resourceFileBytes(resources);
+    EXPECT_EQ(bytes.size() % 4, 0);
+    // The empty first entry of the layout.
+    EXPECT_EQ(bytes.left(12).toHex(), "0000000020000000ffff0000");
+    const std::optional<std::vector<Resource>> read = readResourceFile(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, resources);
+    ASSERT_NE(findResource(*read, "typelib", 1), nullptr) << "text ids match regardless of case";
+    EXPECT_EQ(findResource(*read, "TYPELIB", 1)->data, "thr");
+    EXPECT_EQ(findResource(*read, "_iid_something", "NAMED")->data, QByteArray());
+    EXPECT_EQ(findResource(*read, kBitmapResource, 30001), nullptr);
+    EXPECT_EQ(findResource(*read, "2", 30000), nullptr) << "a text never matches a number";
+}
+
+TEST(Resources, AProgramsOwnFileCarriesItsResources)
+{
+    // The tests' program embeds this source file as a resource.
+    std::vector<Resource> resources;
+    ASSERT_EQ(readEmbeddedResources(QCoreApplication::applicationFilePath(), &resources), S_OK);
+    const Resource *source = findResource(resources, "FIXTURE", 1);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->data, fileBytes(QStringLiteral(FORMS_TESTS_SOURCE_DIR "/ResourcesTest.cpp")));
+    EXPECT_NE(findResource(resources, kVersionResource, 1), nullptr);
+}
+
+TEST(Resources, FilesWithoutReadableResourcesGiveResultCodes)
+{
+    QTemporaryDir dir;
+    std::vector<Resource> resources;
+    EXPECT_EQ(readEmbeddedResources(dir.filePath("missing.ocx"), &resources), CO_E_DLLNOTFOUND);
+    EXPECT_EQ(readEmbeddedResources(dir.path(), &resources), CO_E_DLLNOTFOUND);
+    EXPECT_EQ(readEmbeddedResources(QCoreApplication::applicationFilePath(), nullptr), E_POINTER);
+
+    // A program cut short anywhere, or with its section headers pointing past its end, reads as
+    // having no resources; the reader never reads outside the file.
+    const QByteArray program = fileBytes(QCoreApplication::applicationFilePath());
+    ASSERT_TRUE(elfSectionOf(program, kResourceSection));
+    for (qsizetype length : {qsizetype(0), qsizetype(3), qsizetype(16), qsizetype(63), qsizetype(64),
+                             program.size() / 2, program.size() - 64, program.size() - 1})
+        EXPECT_EQ(elfSectionOf(program.left(length), kResourceSection), std::nullopt) << length;
+    QByteArray farTable = program;
+    farTable.replace(0x28, 8, QByteArray("\xF0\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 8));
+    EXPECT_EQ(elfSectionOf(farTable, kResourceSection), std::nullopt);
+    QByteArray bigEntries = program;
+    bigEntries.replace(0x3A, 2, QByteArray("\xFF\xFF", 2));
+    EXPECT_EQ(elfSectionOf(bigEntries, kResourceSection), std::nullopt);
+    EXPECT_EQ(elfSectionOf(program, ".no_such_section"), std::nullopt);
+    QByteArray bigEndian = program;
+    bigEndian[5] = 2;
+    EXPECT_EQ(elfSectionOf(bigEndian, kResourceSection), std::nullopt);
+
+    QFile notElf(dir.filePath("text.ocx"));
+    ASSERT_TRUE(notElf.open(QIODevice::WriteOnly));
+    notElf.write("just text");
+    notElf.close();
+    EXPECT_EQ(readEmbeddedResources(notElf.fileName(), &resources), E_FAIL);
+}
+
+TEST(Resources, EveryCutOfAResourceReadsSafely)
+{
+    const QByteArray version = versionResourceBytes(deliverableVersionRecord("FlipPicture", "ocx"));
+    const QByteArray typeLib = typeLibraryBytes(typeLibraryOf(comTestLibrary()));
+    const QByteArray packed = resourceFileBytes({{kVersionResource, 1, 0x0804, version}, {"TYPELIB", 1, 0, typeLib}});
+    for (qsizetype length = 0; length < version.size(); ++length)
+        EXPECT_EQ(readVersionResource(version.left(length)), std::nullopt) << length;
+    for (qsizetype length = 0; length < typeLib.size(); ++length)
+        EXPECT_EQ(readTypeLibrary(typeLib.left(length)), std::nullopt) << length;
+    for (qsizetype length = 0; length < packed.size(); ++length) {
+        const auto read = readResourceFile(packed.left(length));
+        EXPECT_TRUE(!read || read->size() < 2) << length;
+    }
+    // Stray bytes change what the readers see, never where they read.
+    for (qsizetype at = 0; at < version.size(); ++at) {
+        QByteArray changed = version;
+        changed[at] = char(changed[at] ^ 0xA5);
+        (void)readVersionResource(changed);
+    }
+    for (qsizetype at = 0; at < typeLib.size(); ++at) {
+        QByteArray changed = typeLib;
+        changed[at] = char(changed[at] ^ 0xA5);
+        (void)readTypeLibrary(changed);
+    }
+}
+
+TEST(VersionRecords, TheRecordHasTheStandardLayout)
+{
+    const VersionRecord record = deliverableVersionRecord("prjSketch", "exe");
+    const QByteArray bytes = versionResourceBytes(record);
+    // The root block: its length, 52 bytes of fixed information, binary, key "VS_VERSION_INFO".
+    EXPECT_EQ(quint8(bytes[0]) | quint8(bytes[1]) << 8, bytes.size());
+    EXPECT_EQ(bytes.mid(2, 4).toHex(), "34000000");
+    EXPECT_EQ(bytes.mid(6, 32), QByteArray::fromRawData(reinterpret_cast<const char *>(u"VS_VERSION_INFO"), 32));
+    // Fixed information: signature, structure version, file and product version 1.0.0.0, a program.
+    EXPECT_EQ(bytes.mid(40, 24).toHex(), "bd04effe0000010000000100000000000000010000000000");
+    EXPECT_EQ(bytes.mid(40 + 36, 4).toHex(), "01000000");
+    const QByteArray table = QByteArray::fromRawData(reinterpret_cast<const char *>(u"080404B0"), 18);
+    EXPECT_TRUE(bytes.contains(table));
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\x04\x08\xB0\x04", 4))) << "the translation: 0x0804, code page 1200";
+
+    const std::optional<VersionRecord> read = readVersionResource(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, record);
+    const std::optional<VersionRecord> library = readVersionResource(versionResourceBytes(deliverableVersionRecord("FlipPicture", "ocx")));
+    ASSERT_TRUE(library);
+    EXPECT_TRUE(library->isLibrary);
+    EXPECT_EQ(library->string("OriginalFilename"), "FlipPicture.ocx");
+    EXPECT_EQ(library->string("OLESelfRegister"), "");
+}
+
+TEST(TypeLibraries, AControlLibrarysTypeLibraryReadsBackWhole)
+{
+    const ControlLibrary control = comTestLibrary();
+    const TypeLibrary library = typeLibraryOf(control);
+    const QByteArray bytes = typeLibraryBytes(library);
+    EXPECT_TRUE(bytes.startsWith("FTLB\x01"));
+    const std::optional<TypeLibrary> read = readTypeLibrary(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, library);
+    EXPECT_EQ(readTypeLibrary(bytes + "x"), std::nullopt) << "nothing follows the last type";
+}
+
+} // namespace

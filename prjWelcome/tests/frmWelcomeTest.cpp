@@ -4,6 +4,7 @@
 #include "testing/Looks.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -41,7 +42,8 @@ TEST(Welcome, AtStartTheLabelIsAnEmptyBorderedBoxInTheInactiveBorderColour)
     const QPalette palette = form.lblWord->palette();
     EXPECT_EQ(palette.color(QPalette::Window), toQColor(SystemColor::InactiveBorder));
     EXPECT_EQ(palette.color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_EQ(form.lblWord->font().family(), "宋体");
+    // "宋体", shown in the Song face installed for it.
+    EXPECT_TRUE(QFontInfo(form.lblWord->font()).family().startsWith("AR PL UMing"));
     EXPECT_EQ(form.lblWord->font().pixelSize(), 29); // 21.75 pt
     EXPECT_EQ(form.lblWord->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     // What the user sees: a single dark line round the box, the box's colour all over inside it.

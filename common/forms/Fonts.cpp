@@ -2,8 +2,6 @@
 
 #include "forms/Twips.h"
 
-#include <QFontDatabase>
-#include <QHash>
 #include <QStringList>
 #include <QtMath>
 
@@ -14,33 +12,13 @@ FontSpec xinwei(double points) { return {QStringLiteral("华文新魏"), points}
 
 FontSpec defaultFormFont() { return song(9); }
 
-namespace {
-
-// The installed face that the toolkit's substitution table gives for a layout's face: asking for
-// it by that name spares the toolkit's search of every installed face for fallbacks, which it
-// makes for a name it does not know (about a tenth of a program's start-up).
-QString installedFace(const QString &face)
-{
-    static QHash<QString, QString> resolved;
-    const auto known = resolved.constFind(face);
-    if (known != resolved.constEnd())
-        return *known;
-    QString installed = face;
-    if (!QFontDatabase::hasFamily(face))
-        for (const QString &substitute : QFont::substitutes(face))
-            if (QFontDatabase::hasFamily(substitute)) {
-                installed = substitute;
-                break;
-            }
-    resolved.insert(face, installed);
-    return installed;
-}
-
-} // namespace
-
 QFont toQFont(const FontSpec &wanted)
 {
-    QFont font(installedFace(wanted.face));
+    // By the installed face that the substitution table gives for the layout's face: for a name
+    // it does not know, the toolkit searches every installed face for fallbacks at the first text
+    // (about a tenth of a program's start-up). The table is not checked against the installed
+    // faces here, which would load the font database before any text needs it.
+    QFont font(QFont::substitute(wanted.face));
     // Pixel sizes at 96 dpi keep text in proportion to the twip geometry whatever the screen reports.
     font.setPixelSize(qMax(1, qRound(pointsToPixels(wanted.points))));
     font.setBold(wanted.bold);

@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-arphic-ukai
-  libsqlite3-dev mdbtools-dev libsodium-dev libgif-dev
+  libsqlite3-dev mdbtools mdbtools-dev libsodium-dev libgif-dev
+  libqt6sql6-psql postgresql
 )
 
 missing=()

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <functional>
+
 namespace forms {
 
 namespace {
@@ -19,6 +21,33 @@ QWidget *dialogParent()
     QWidget *active = QApplication::activeWindow();
     return active && active->isVisible() ? active : nullptr;
 }
+
+// The toolkit's save dialog reads double quotes in a typed name as a list of names ("a" "b") and
+// would save under a piece of what was typed. A name with a quote, other than one name quoted
+// whole, is refused with a message and the dialog stays open.
+class SaveFileDialog : public QFileDialog {
+public:
+    SaveFileDialog(QWidget *parent, const QString &title, std::function<void(const QString &)> refuse)
+        : QFileDialog(parent, title), mRefuse(std::move(refuse))
+    {
+    }
+
+    void accept() override
+    {
+        const auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        const bool quotedWhole = typed.size() > 2 && typed.startsWith(QLatin1Char('"')) && typed.endsWith(QLatin1Char('"'))
+            && typed.count(QLatin1Char('"')) == 2;
+        if (typed.contains(QLatin1Char('"')) && !quotedWhole) {
+            mRefuse(QStringLiteral("文件名不能含有双引号：\n%1").arg(typed));
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<void(const QString &)> mRefuse;
+};
 
 class ToolkitDialogs final : public ModalSeam {
 public:
@@ -80,7 +109,9 @@ public:
 
     std::optional<QString> saveFileDialog(const SaveFileRequest &request) override
     {
-        QFileDialog dialog(dialogParent(), request.title);
+        SaveFileDialog dialog(dialogParent(), request.title, [this, &request](const QString &refusal) {
+            messageBox(refusal, MsgBoxStyle::Exclamation, request.title);
+        });
         // The toolkit's own dialog, not the desktop's, so that its texts are the program's.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);

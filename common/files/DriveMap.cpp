@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace forms {
 
@@ -13,7 +14,14 @@ QString DriveMap::root(QChar drive)
 {
     const QString key = QStringLiteral("drives/%1").arg(drive.toUpper());
     const QString mapped = runtimeSettings()->value(key).toString();
-    return QDir::cleanPath(mapped.isEmpty() ? QStringLiteral(FORMS_SAMPLES_DIR) : mapped);
+    if (!mapped.isEmpty())
+        return QDir::cleanPath(mapped);
+    // Drive D is where a user saves: never into the samples the project ships.
+    if (drive.toUpper() == QLatin1Char('D')) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QDir::cleanPath(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    }
+    return QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
 }
 
 QString DriveMap::resolve(const QString &fixedPath)

@@ -6,7 +6,8 @@ namespace forms {
 
 // The programs name fixed paths with a drive letter and backslashes ("e:\coursework\..."). Each
 // drive maps to a folder: the setting "drives/<letter>" of the runtime's settings, or by default
-// the samples that the project ships. Names match case-insensitively, as on the original file
+// the samples that the project ships, except drive D, the user's own: the documents folder, or
+// the home folder where there is none. Names match case-insensitively, as on the original file
 // system, and nothing resolves outside the mapped folder.
 class DriveMap {
 public:

@@ -38,7 +38,14 @@ void ComboBox::build()
         mDropDown->setInsertPolicy(QComboBox::NoInsert);
         mDropDown->setCurrentIndex(-1);
         setFocusProxy(mDropDown);
-        connect(mDropDown, &QComboBox::activated, this, [this](int index) { choose(index); });
+        // Enter in the edit field is typing, not a choice: the toolkit would take a typed text
+        // that matches an entry for a choice of it (see eventFilter).
+        connect(mDropDown, &QComboBox::activated, this, [this](int index) {
+            if (!mEnterInEdit)
+                choose(index);
+        });
+        if (mDropDown->lineEdit())
+            mDropDown->lineEdit()->installEventFilter(this);
         connect(mDropDown, &QComboBox::editTextChanged, this, &ComboBox::Change);
     }
     resizeEvent(nullptr);
@@ -46,6 +53,16 @@ void ComboBox::build()
 
 bool ComboBox::eventFilter(QObject *watched, QEvent *event)
 {
+    if (mDropDown && watched == mDropDown->lineEdit()) {
+        // Set while the edit field handles an Enter key press, until its next key or click.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            mEnterInEdit = key == Qt::Key_Return || key == Qt::Key_Enter;
+        } else if (type == QEvent::KeyRelease || type == QEvent::MouseButtonPress || type == QEvent::FocusOut) {
+            mEnterInEdit = false;
+        }
+    }
     if (watched == mEdit && event->type() == QEvent::KeyPress && mList->count() > 0) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Down || key == Qt::Key_Up) {

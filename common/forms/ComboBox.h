@@ -16,7 +16,9 @@ class ComboBox : public QFrame, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "ComboBox";
-    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::style, &Props::sorted);
+    // A data source without a data field shows nothing from the database: the combo box keeps it
+    // as set and fills its list only from the code.
+    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::style, &Props::sorted, &Props::dataSource);
 
     ComboBox(const ControlRow &row, QWidget *parent);
 
@@ -57,6 +59,7 @@ private:
 
     const int mStyle;
     const bool mSorted;
+    bool mEnterInEdit = false;        // style 0: the edit field is handling an Enter key press
     QLineEdit *mEdit = nullptr;       // style 1
     ListPart *mList = nullptr;        // style 1: shared with the list box
     QComboBox *mDropDown = nullptr;   // styles 0 and 2

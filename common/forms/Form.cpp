@@ -4,6 +4,7 @@
 #include "forms/CommandButton.h"
 #include "forms/Twips.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,8 +18,22 @@ FormClient::FormClient(QWidget *parent) : DrawingSurface(parent)
     ClickRule::attach(this, [this] { emit Click(); }, [this] { emit DblClick(); });
 }
 
+namespace {
+
+// A form is a window to assistive tools; the toolkit would give a plain top-level widget the role
+// of a client area.
+QAccessibleInterface *formAccessible(const QString &, QObject *object)
+{
+    auto *form = qobject_cast<Form *>(object);
+    return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+} // namespace
+
 Form::Form(const Layout &layout) : QWidget(nullptr), mClient(new FormClient(this))
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(formAccessible), true);
+    Q_UNUSED(accessibleAsWindow);
     const ControlRow &row = layout.form;
     checkProperties(row.name, row, kKindName, kProperties);
     setObjectName(row.name);

@@ -59,6 +59,30 @@ inline constexpr int Vertical = 2;
 inline constexpr int Both = 3;
 } // namespace ScrollBars
 
+// The design-time settings of a data control (data/DataControl.h): what it opens, and the cursor,
+// lock and time-out settings it keeps.
+struct DataSettings {
+    QString connectionString;
+    int commandType = 8;            // 1 a command text, 2 a table's name, 8 unknown (read as a text)
+    QString recordSource;
+    QString userName;
+    QString password;
+    QString dataSourceName;
+    int cursorLocation = 3;         // 3 client side
+    int cursorType = 3;             // 3 static
+    int lockType = 3;               // 3 optimistic
+    int mode = 0;                   // connect mode not specified
+    int isolationLevel = -1;        // unspecified
+    int connectionTimeout = 15;     // seconds
+    int commandTimeout = 30;        // seconds
+    int cacheSize = 50;             // rows
+    int maxRecords = 0;             // 0: no limit
+    int bofAction = 0;
+    int eofAction = 0;
+
+    bool operator==(const DataSettings &) const = default;
+};
+
 // The properties of a layout row beyond place, size and caption. Every member has the runtime's
 // default; a row sets the few it needs, in this order (designated initialisers). A property is
 // added here and in kProperties below, and read by the kinds that declare it.
@@ -89,6 +113,8 @@ struct Props {
     int scrollBars = ScrollBars::None;  // multi-line text boxes
     bool sorted = false;                // list and combo boxes
     std::optional<bool> autoRedraw;     // drawing surfaces; none: the kind's default
+    QString dataSource;                 // combo boxes and data grids: the data control they are bound to
+    DataSettings data;                  // data controls
 };
 
 // One property of a row: its name (for the error that names it) and its member.
@@ -127,6 +153,8 @@ inline constexpr std::tuple kProperties{
     Property{"scrollBars", &Props::scrollBars},
     Property{"sorted", &Props::sorted},
     Property{"autoRedraw", &Props::autoRedraw},
+    Property{"dataSource", &Props::dataSource},
+    Property{"data", &Props::data},
 };
 
 // The number of members of an aggregate: how many initialisers it takes.

@@ -152,13 +152,18 @@ QString MultiLineTextBox::text() const
 {
     // Kept from one edit to the next: reading a long text again costs nothing.
     if (!mTextCurrent) {
-        const QString plain = toPlainText();
-        mText = QString(plain.size() + plain.count(QLatin1Char('\n')), Qt::Uninitialized);
+        // The raw text: the plain one would turn no-break spaces into spaces and line separators
+        // into line breaks. Lines are separated by the paragraph separator.
+        const QString raw = document()->toRawText();
+        mText = QString(raw.size() + raw.count(QChar::ParagraphSeparator), Qt::Uninitialized);
         QChar *out = mText.data();
-        for (const QChar c : plain) {
-            if (c == QLatin1Char('\n'))
+        for (const QChar c : raw) {
+            if (c == QChar::ParagraphSeparator) {
                 *out++ = QLatin1Char('\r');
-            *out++ = c;
+                *out++ = QLatin1Char('\n');
+            } else {
+                *out++ = c;
+            }
         }
         mTextCurrent = true;
     }

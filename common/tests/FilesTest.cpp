@@ -97,10 +97,27 @@ TEST_F(MappedDrive, BitmapAndJpegPicturesLoadThroughTheDriveMap)
     }
 }
 
-TEST(DriveMapDefault, EveryDrivePointsAtTheShippedSamples)
+TEST(DriveMapDefault, EveryDriveButDPointsAtTheShippedSamples)
 {
     EXPECT_EQ(DriveMap::root(QLatin1Char('e')), QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR)));
     EXPECT_EQ(DriveMap::root(QLatin1Char('C')), DriveMap::root(QLatin1Char('e')));
+}
+
+// Drive D is where the score entry form saves: a user's file never lands in the samples.
+TEST(DriveMapDefault, DriveDIsTheUsersDocumentsFolderOrTheHomeFolder)
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString withoutDocuments = DriveMap::root(QLatin1Char('d'));
+    QDir(home.path()).mkdir(QStringLiteral("Documents"));
+    const QString withDocuments = DriveMap::root(QLatin1Char('D'));
+    const QString saved = DriveMap::resolve(QStringLiteral("d:\\scores.dat"));
+    qputenv("HOME", savedHome);
+
+    EXPECT_EQ(withoutDocuments, QDir::cleanPath(home.path()));
+    EXPECT_EQ(withDocuments, QDir::cleanPath(home.filePath(QStringLiteral("Documents"))));
+    EXPECT_EQ(saved, withDocuments + QStringLiteral("/scores.dat"));
 }
 
 TEST(IconPicture, LoadsWithEverySizeColourAndTransparency)

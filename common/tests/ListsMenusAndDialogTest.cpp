@@ -9,10 +9,16 @@
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -137,6 +143,35 @@ TEST(CommonDialog, CancelKeepsTheFileNameAndRaisesOnlyWithCancelError)
     EXPECT_EQ(dialog->fileName(), chosen);
     EXPECT_THROW(dialog->setAction(1), RuntimeError);
     runtimeSettings()->remove(QStringLiteral("drives/D"));
+}
+
+// The toolkit's own dialog, answered by typing names into it: a name with a double quote, which
+// the toolkit would cut down to a piece of itself, is refused, and the dialog stays open.
+TEST(SaveFileDialog, SavesUnderTheNameAsTypedOrRefusesIt)
+{
+    QTemporaryDir folder;
+    QStringList typed{QStringLiteral("成绩\"2班\".dat"), QStringLiteral("\"scores.dat\"")};
+    QStringList refusals;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            refusals << box->text();
+            box->buttons().constFirst()->click();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && !typed.isEmpty()) {
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(typed.takeFirst());
+            // Pressed once this tick is over: the refusal is a modal box of its own.
+            QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        }
+    });
+    poll.start();
+    const auto chosen = modalSeam().saveFileDialog({"保存文件", folder.path(), "", "*.dat|*.dat", true});
+    poll.stop();
+    EXPECT_EQ(chosen, folder.filePath(QStringLiteral("scores.dat")));
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("文件名不能含有双引号：\n成绩\"2班\".dat")});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "testing/Files.h"
 #include "testing/SmallDisk.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -142,6 +143,28 @@ TEST_F(ScoreEntry, ControlsStandWhereTheLayoutPutsThem)
     EXPECT_EQ(form->txtCode->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(form->txtScore->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(form->lstStu->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+TEST_F(ScoreEntry, AssistiveToolsReadTheFormAndItsControlsByWhatTheyAre)
+{
+    struct Case {
+        QWidget *widget;
+        QAccessible::Role role;
+        const char *name;
+    };
+    const Case cases[] = {
+        {form, QAccessible::Window, "输入学生信息"},      {form->fraStu, QAccessible::Grouping, "输入学生信息"},
+        {form->lblCode, QAccessible::StaticText, "学号"}, {form->txtCode, QAccessible::EditableText, nullptr},
+        {form->lstStu, QAccessible::List, nullptr},        {form->cmdAdd, QAccessible::Button, "添 加"},
+        {form->cmdSave, QAccessible::Button, "保 存"},
+    };
+    for (const Case &c : cases) {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(node, nullptr) << c.widget->objectName().toStdString();
+        EXPECT_EQ(node->role(), c.role) << c.widget->objectName().toStdString();
+        if (c.name)
+            EXPECT_EQ(node->text(QAccessible::Name), QString::fromUtf8(c.name)) << c.widget->objectName().toStdString();
+    }
 }
 
 TEST_F(ScoreEntry, ScoreTextsAreAcceptedOrRejected)

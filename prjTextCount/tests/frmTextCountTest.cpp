@@ -117,6 +117,17 @@ TEST_F(TextCount, ConversionsChangeTheTextAndLeaveTheCountShown)
     EXPECT_EQ(form->Label1->caption(), QStringLiteral("大写字母总数为：1"));
 }
 
+TEST_F(TextCount, ConversionsLeaveEveryCharacterWithoutACaseAsItWas)
+{
+    // No-break spaces and line separators come with text pasted from web pages.
+    paste(QStringLiteral("Ab\u00A0C\u2028d\r\nE"));
+    EXPECT_EQ(count(form->mnuTotal), QStringLiteral("总字符数为：9"));
+    forms::testing::chooseMenuItem(form->mnuToLow->action());
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("ab\u00A0c\u2028d\r\ne"));
+    forms::testing::chooseMenuItem(form->mnuToCap->action());
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("AB\u00A0C\u2028D\r\nE"));
+}
+
 TEST_F(TextCount, APastedTextOfAnyLengthShowsItsTrueCounts)
 {
     // More than a 16-bit counter holds, of each class.

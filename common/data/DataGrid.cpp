@@ -1,0 +1,45 @@
+#include "data/DataGrid.h"
+
+#include "data/DataControl.h"
+#include "data/RecordSetModel.h"
+#include "forms/LayoutHost.h"
+
+#include <QHeaderView>
+
+namespace forms {
+
+DataGrid::DataGrid(const ControlRow &row, QWidget *parent)
+    : QTableView(parent), Control(row), mModel(new RecordSetModel(this))
+{
+    setObjectName(row.name);
+    setModel(mModel);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAlternatingRowColors(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    // The record selector column: a narrow margin on the left, no numbers.
+    verticalHeader()->setFixedWidth(12);
+    applyWidgetRow(row);
+    setAccessibleName(row.name);
+    mSourceName = row.props.dataSource;
+}
+
+void DataGrid::bind(const LayoutHost &host)
+{
+    if (mSourceName.isEmpty())
+        return;
+    mSource = host.control<DataControl>(mSourceName);
+    connect(mSource, &DataControl::recordSetChanged, this, &DataGrid::showRecordSet);
+}
+
+void DataGrid::showRecordSet()
+{
+    mModel->setRecordSet(mSource->recordSet(), mSource->settings().cacheSize);
+    // The first rows at once, the columns as wide as they need; the rest as they are scrolled to.
+    if (mModel->canFetchMore({}))
+        mModel->fetchMore({});
+    resizeColumnsToContents();
+}
+
+} // namespace forms

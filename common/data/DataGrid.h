@@ -1,0 +1,38 @@
+#pragma once
+
+#include "forms/Control.h"
+
+#include <QTableView>
+
+namespace forms {
+
+class DataControl;
+class RecordSetModel;
+
+// The data grid: shows the record set of the data control that its row names as its data source,
+// the fields under their names and the rows as the record set gives them, read-only. Rows are
+// fetched as they come into view; each refresh of the data control replaces them all.
+class DataGrid : public QTableView, public Control {
+    Q_OBJECT
+public:
+    static constexpr const char *kKindName = "DataGrid";
+    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::dataSource);
+
+    DataGrid(const ControlRow &row, QWidget *parent);
+
+    QWidget *widget() override { return this; }
+    // Finds the data control that the row names and shows its record set from then on.
+    void bind(const LayoutHost &host) override;
+
+    DataControl *dataSource() const { return mSource; }
+    RecordSetModel *recordSetModel() const { return mModel; }
+
+private:
+    void showRecordSet();
+
+    QString mSourceName;
+    DataControl *mSource = nullptr;
+    RecordSetModel *mModel;
+};
+
+} // namespace forms

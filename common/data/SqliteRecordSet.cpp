@@ -1,0 +1,159 @@
+#include "data/SqliteRecordSet.h"
+
+#include "data/DataErrors.h"
+
+#include <QDateTime>
+#include <sqlite3.h>
+
+namespace forms {
+
+namespace {
+
+FieldType declaredType(const char *declared)
+{
+    if (!declared)
+        return FieldType::Variant;
+    const QString type = QString::fromUtf8(declared).toUpper();
+    // Our own mirror's names first, then SQLite's affinity rules.
+    if (type.contains(QLatin1String("BOOL")) || type == QLatin1String("BIT"))
+        return FieldType::Boolean;
+    if (type.contains(QLatin1String("CURRENCY")) || type.contains(QLatin1String("MONEY")))
+        return FieldType::Currency;
+    if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")))
+        return FieldType::DateTime;
+    if (type.contains(QLatin1String("INT")))
+        return FieldType::Integer;
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT"))
+        || type.contains(QLatin1String("MEMO")))
+        return FieldType::Text;
+    if (type.contains(QLatin1String("BLOB")) || type.contains(QLatin1String("BINARY")) || type.contains(QLatin1String("OLE")))
+        return FieldType::Binary;
+    return FieldType::Real;
+}
+
+QVariant storedValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                          sqlite3_column_bytes(statement, column)));
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(statement, column);
+        return QVariant(QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return {};
+    }
+}
+
+// A stored value as its field's type, where it reads as one; as stored otherwise.
+QVariant typedValue(FieldType type, QVariant value)
+{
+    if (value.isNull())
+        return value;
+    switch (type) {
+    case FieldType::Boolean:
+        if (value.typeId() == QMetaType::LongLong)
+            return QVariant(value.toLongLong() != 0);
+        break;
+    case FieldType::Currency:
+    case FieldType::Real:
+        if (value.typeId() == QMetaType::LongLong)
+            return QVariant(value.toDouble());
+        break;
+    case FieldType::DateTime:
+        if (value.typeId() == QMetaType::QString) {
+            QDateTime date = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!date.isValid())
+                date = QDateTime::fromString(value.toString(), Qt::ISODate);
+            if (date.isValid())
+                return QVariant(date);
+        }
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+} // namespace
+
+SqliteHandle openSqlite(const QString &path, bool readOnly, const QString &source)
+{
+    sqlite3 *db = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    SqliteHandle handle(db, sqlite3_close);
+    if (result != SQLITE_OK)
+        throw DataError::cannotRead(source, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(result)));
+    return handle;
+}
+
+void raiseSqliteError(const QString &source, const QString &message)
+{
+    static const QLatin1String noTable("no such table: ");
+    static const QLatin1String noColumn("no such column: ");
+    if (message.startsWith(noTable))
+        throw DataError::tableNotFound(source, message.mid(noTable.size()));
+    if (message.startsWith(noColumn))
+        throw DataError::columnNotFound(source, message.mid(noColumn.size()));
+    if (message.contains(QLatin1String("not a database")) || message.contains(QLatin1String("malformed")))
+        throw DataError::damaged(source);
+    throw DataError::commandFailed(source, message);
+}
+
+SqliteRecordSet::SqliteRecordSet(SqliteHandle db, const QString &commandText, const QString &source)
+    : mDb(std::move(db)), mSource(source)
+{
+    const QByteArray text = commandText.toUtf8();
+    if (sqlite3_prepare_v2(mDb.get(), text.constData(), int(text.size()), &mStatement, nullptr) != SQLITE_OK)
+        raiseSqliteError(mSource, QString::fromUtf8(sqlite3_errmsg(mDb.get())));
+    if (!mStatement)
+        throw DataError::commandFailed(mSource, QStringLiteral("命令文本为空。"));
+    if (!sqlite3_stmt_readonly(mStatement)) {
+        sqlite3_finalize(mStatement);
+        mStatement = nullptr;
+        throw DataError::commandFailed(mSource, QStringLiteral("只能执行查询，数据库不会被修改。"));
+    }
+    const int columns = sqlite3_column_count(mStatement);
+    for (int column = 0; column < columns; ++column)
+        mFields.push_back({QString::fromUtf8(sqlite3_column_name(mStatement, column)),
+                           declaredType(sqlite3_column_decltype(mStatement, column))});
+}
+
+SqliteRecordSet::~SqliteRecordSet()
+{
+    sqlite3_finalize(mStatement);
+}
+
+bool SqliteRecordSet::next(std::vector<QVariant> &row)
+{
+    if (mDone)
+        return false;
+    const int result = sqlite3_step(mStatement);
+    if (result == SQLITE_DONE) {
+        mDone = true;
+        return false;
+    }
+    if (result != SQLITE_ROW) {
+        mDone = true;
+        raiseSqliteError(mSource, QString::fromUtf8(sqlite3_errmsg(mDb.get())));
+    }
+    row.resize(mFields.size());
+    for (std::size_t column = 0; column < mFields.size(); ++column)
+        row[column] = typedValue(mFields[column].type, storedValue(mStatement, int(column)));
+    return true;
+}
+
+QString wholeTableCommand(const QString &table)
+{
+    QString name = table;
+    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QStringLiteral("select * from \"%1\"").arg(name);
+}
+
+} // namespace forms

@@ -1,0 +1,96 @@
+// The data control and the grid bound to it, on a form of the test's own: the design-time
+// settings, the connection string's keywords, refreshing and the maximum of records.
+#include "DataTesting.h"
+#include "StaffTable.h"
+#include "data/ConnectionString.h"
+#include "data/DataControl.h"
+#include "data/DataGrid.h"
+#include "data/RecordSetModel.h"
+#include "forms/Form.h"
+#include "testing/ScriptedModal.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace forms;
+using namespace forms::testing;
+
+TEST(ConnectionString, ReadsKeywordsRegardlessOfCaseAndQuoting)
+{
+    struct Case {
+        const char *text;
+        const char *keyword;
+        const char *value;
+    } cases[] = {
+        {"Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=E:\\a\\b.mdb", "data source", "E:\\a\\b.mdb"},
+        {"Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=E:\\a\\b.mdb", "PROVIDER", "Microsoft.Jet.OLEDB.3.51"},
+        {" Provider = SQLite ; Data Source = /tmp/x.db ", "Data Source", "/tmp/x.db"},
+        {"Data Source=\"C:\\a;b.mdb\";Provider=SQLite", "Data Source", "C:\\a;b.mdb"},
+        {"Data Source='it''s.mdb'", "Data Source", "it's.mdb"},
+        {"User ID=a;User ID=b", "user id", "b"},
+        {"Provider=SQLite", "Data Source", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ConnectionString(QString::fromUtf8(c.text)).value(QString::fromUtf8(c.keyword)), QString::fromUtf8(c.value)) << c.text;
+}
+
+namespace {
+
+Layout gridLayout(const QString &path, int maxRecords)
+{
+    return Layout{{"frmData", formRow, 0, 0, 6000, 3000, "数据"},
+                  {{"Adodc1", kind<DataControl>, 0, 0, 1000, 300, "",
+                    {.visible = false,
+                     .data = {.connectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path,
+                              .commandType = CommandTable,
+                              .recordSource = "职工基本信息",
+                              .cacheSize = 4,
+                              .maxRecords = maxRecords}}},
+                   {"DataGrid1", kind<DataGrid>, 0, 0, 6000, 2000, "", {.tabIndex = 0, .dataSource = "Adodc1"}}}};
+}
+
+int allRows(RecordSetModel *model)
+{
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    return model->rowCount();
+}
+
+// The sample's staff table in a file of the test's own.
+class DataControlTest : public ::testing::Test {
+protected:
+    void SetUp() override { writeJetFile(path, {staffTable()}); }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("staff.mdb"));
+    ScriptedModal modal;
+};
+
+} // namespace
+
+TEST_F(DataControlTest, OpensAtLoadAndEachRefreshReplacesTheRows)
+{
+    Form form(gridLayout(path, 0));
+    auto *data = form.control<DataControl>("Adodc1");
+    auto *grid = form.control<DataGrid>("DataGrid1");
+    EXPECT_EQ(data->recordSet(), nullptr);
+    form.runLoad();
+    ASSERT_NE(data->recordSet(), nullptr);
+    // The first batch of the cache size at once, the rest as asked for.
+    EXPECT_EQ(grid->recordSetModel()->rowCount(), 4);
+    EXPECT_EQ(allRows(grid->recordSetModel()), 13);
+
+    data->setCommandType(CommandText);
+    data->setRecordSource(QStringLiteral("select 姓名 from 职工基本信息 where 性别 = '女'"));
+    data->refresh();
+    EXPECT_EQ(grid->recordSetModel()->columnCount(), 1);
+    EXPECT_EQ(allRows(grid->recordSetModel()), 6);
+    EXPECT_TRUE(modal.prompts().empty());
+}
+
+TEST_F(DataControlTest, MaximumOfRecordsCutsTheRecordSet)
+{
+    Form form(gridLayout(path, 5));
+    form.runLoad();
+    EXPECT_EQ(allRows(form.control<DataGrid>("DataGrid1")->recordSetModel()), 5);
+}

@@ -1,0 +1,130 @@
+#include "DataTesting.h"
+
+#include "core/RuntimeError.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <gtest/gtest.h>
+
+namespace forms::testing {
+
+QString jetFixtures()
+{
+    return QStringLiteral(FORMS_JET_FIXTURES);
+}
+
+void writeJetFile(const QString &path, const std::vector<jet::Table> &tables)
+{
+    QSaveFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(jet::writeDatabase(tables));
+    ASSERT_TRUE(file.commit());
+}
+
+QStringList csvRows(const QString &connection, const QString &commandText, int commandType)
+{
+    Command command;
+    command.text = commandText;
+    command.type = commandType;
+    const auto records = openRecordSet(ConnectionString(connection), command);
+    QStringList rows;
+    std::vector<QVariant> row;
+    while (records->next(row))
+        rows << QString::fromUtf8(csvRecord(row)).chopped(2);
+    return rows;
+}
+
+int errorNumber(const QString &connection, const QString &commandText)
+{
+    try {
+        csvRows(connection, commandText);
+    } catch (const RuntimeError &error) {
+        return error.number();
+    }
+    return 0;
+}
+
+QByteArray runTool(const QString &program, const QStringList &arguments, int *exitCode, QByteArray *standardError,
+                   const QStringList &environment)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (standardError)
+        *standardError = process.readAllStandardError();
+    return process.readAllStandardOutput();
+}
+
+std::vector<QStringList> parseCsv(const QByteArray &bytes, std::vector<std::vector<bool>> *quoted)
+{
+    const QString text = QString::fromUtf8(bytes);
+    std::vector<QStringList> records;
+    QStringList record;
+    std::vector<bool> recordQuoted;
+    QString field;
+    bool inQuotes = false;
+    bool wasQuoted = false;
+    bool any = false;
+    auto endField = [&] {
+        record << field;
+        recordQuoted.push_back(wasQuoted);
+        field.clear();
+        wasQuoted = false;
+    };
+    auto endRecord = [&] {
+        endField();
+        records.push_back(record);
+        if (quoted)
+            quoted->push_back(recordQuoted);
+        record.clear();
+        recordQuoted.clear();
+        any = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        any = true;
+        if (c == QLatin1Char('"')) {
+            inQuotes = true;
+            wasQuoted = true;
+        } else if (c == QLatin1Char(',')) {
+            endField();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            ++i;
+            endRecord();
+        } else if (c == QLatin1Char('\n')) {
+            endRecord();
+        } else {
+            field += c;
+        }
+    }
+    if (any || !field.isEmpty())
+        endRecord();
+    return records;
+}
+
+QString jetConnection(const QString &path)
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + path;
+}
+
+} // namespace forms::testing

@@ -1,0 +1,91 @@
+// The SQLite provider: a staff table kept in a SQLite file answers the same commands.
+#include "DataTesting.h"
+#include "StaffTable.h"
+#include "core/RuntimeError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace forms;
+using namespace forms::testing;
+
+namespace {
+
+// The sample's staff rows in a SQLite file of their own.
+void writeStaffSqlite(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE 职工基本信息 (职工编号 INTEGER, 姓名 TEXT, 性别 TEXT, 部门 TEXT, 职称 TEXT, 月收入 CURRENCY)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO 职工基本信息 VALUES (?,?,?,?,?,?)", -1, &insert, nullptr);
+    for (const auto &row : staffTable().rows) {
+        sqlite3_bind_int64(insert, 1, std::get<long long>(row[0]));
+        for (int i = 1; i <= 4; ++i) {
+            const QByteArray text = std::get<QString>(row[std::size_t(i)]).toUtf8();
+            sqlite3_bind_text(insert, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        if (const auto *income = std::get_if<double>(&row[5]))
+            sqlite3_bind_double(insert, 6, *income);
+        else
+            sqlite3_bind_null(insert, 6);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+QString sqliteConnection(const QString &path)
+{
+    return QStringLiteral("Provider=SQLite;Data Source=") + path;
+}
+
+
+} // namespace
+
+TEST(SqliteProvider, AnswersTheSameCommandsAsTheJetFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("staff.db"));
+    writeStaffSqlite(path);
+    const QString jet = jetConnection(QStringLiteral("E:\\coursework\\第9章\\可执行文件\\职工信息.mdb"));
+    for (const char *command : {"select * from 职工基本信息 where 月收入 >= 1000 And 月收入< 2000",
+                                "select * from 职工基本信息 where 月收入 >= 3000 And 月收入< 4000", "select * from 职工基本信息 "}) {
+        const QString text = QString::fromUtf8(command);
+        EXPECT_EQ(csvRows(sqliteConnection(path), text), csvRows(jet, text)) << command;
+    }
+    EXPECT_EQ(csvRows(sqliteConnection(path), QStringLiteral("职工基本信息"), CommandTable).size(), 13);
+}
+
+TEST(SqliteProvider, FailuresSayWhatCouldNotBeOpenedAndNothingIsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("staff.db"));
+    writeStaffSqlite(path);
+    const QString notDatabase = dir.filePath(QStringLiteral("text.db"));
+    QFile text(notDatabase);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("not a database at all\n").repeated(100));
+    text.close();
+    const QString all = QStringLiteral("select * from 职工基本信息");
+
+    EXPECT_EQ(errorNumber(sqliteConnection(dir.filePath(QStringLiteral("none.db"))), all), 3024);
+    EXPECT_EQ(errorNumber(sqliteConnection(notDatabase), all), 3343);
+    EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("select * from 职工")), 3078);
+    EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("select 工资 from 职工基本信息")), 3061);
+    EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("delete from 职工基本信息")), 3075);
+
+    // Another program holding the file for writing.
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(errorNumber(sqliteConnection(path), all), 3045);
+    sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_EQ(csvRows(sqliteConnection(path), all).size(), 13);
+}

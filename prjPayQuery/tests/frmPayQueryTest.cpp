@@ -1,0 +1,273 @@
+// The income query form, driven as a user drives it: the start-up view, the bands chosen from the
+// combo box's list, typing into its edit field, and every way the database can fail.
+#include "frmPayQuery.h"
+
+#include "JetWriter.h"
+#include "StaffTable.h"
+#include "core/Settings.h"
+#include "data/RecordSetModel.h"
+#include "testing/Driving.h"
+#include "testing/ScriptedModal.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace forms;
+using forms::testing::ScriptedModal;
+
+namespace {
+
+const QString source = QStringLiteral("E:\\coursework\\第9章\\可执行文件\\职工信息.mdb");
+
+QStringList numbers(long long from, long long to)
+{
+    QStringList list;
+    for (long long n = from; n <= to; ++n)
+        list << QString::number(n);
+    return list;
+}
+
+class PayQuery : public ::testing::Test {
+protected:
+    void start() { form = &forms::testing::startProgram<frmPayQuery>(); }
+
+    // Drive E in a folder of the test's own, holding the database file the test writes.
+    QString useOwnDatabase()
+    {
+        const QString folder = mDir.filePath(QStringLiteral("coursework/第9章/可执行文件"));
+        QDir().mkpath(folder);
+        runtimeSettings()->setValue(QStringLiteral("drives/E"), mDir.path());
+        return folder + QStringLiteral("/职工信息.mdb");
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // Chooses a band as a user does: opens the list and clicks the entry.
+    void choose(int index)
+    {
+        QComboBox *box = form->Combo1->dropDown();
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        ASSERT_TRUE(view->isVisible());
+        forms::testing::click(view->viewport(), view->visualRect(view->model()->index(index, 0)).center());
+    }
+
+    RecordSetModel *model() const { return form->DataGrid1->recordSetModel(); }
+
+    // The first column of every row the grid holds, once it has fetched them all.
+    QStringList gridNumbers() const
+    {
+        while (model()->canFetchMore({}))
+            model()->fetchMore({});
+        QStringList list;
+        for (int row = 0; row < model()->rowCount(); ++row)
+            list << model()->data(model()->index(row, 0)).toString();
+        return list;
+    }
+
+    QStringList headings() const
+    {
+        QStringList list;
+        for (int column = 0; column < model()->columnCount(); ++column)
+            list << model()->headerData(column, Qt::Horizontal).toString();
+        return list;
+    }
+
+    ScriptedModal modal;
+    frmPayQuery *form = nullptr;
+    QTemporaryDir mDir;
+};
+
+TEST_F(PayQuery, LayoutAsDesigned)
+{
+    start();
+    EXPECT_EQ(form->caption(), QStringLiteral("查询"));
+    EXPECT_EQ(form->clientArea()->size(), QSize(296, 138));
+    EXPECT_EQ(form->DataGrid1->geometry(), QRect(16, 16, 265, 81));
+    EXPECT_EQ(form->Combo1->geometry(), QRect(136, 107, 97, 20));
+    EXPECT_EQ(form->Label1->geometry(), QRect(56, 112, 73, 17));
+    EXPECT_EQ(form->Label1->caption(), QStringLiteral("月收入范围"));
+    EXPECT_EQ(form->Adodc1->widget(), nullptr);
+    EXPECT_FALSE(form->Adodc1->isVisible());
+    EXPECT_EQ(form->Adodc1->caption(), QString());
+    EXPECT_EQ(form->Adodc1->settings().cacheSize, 50);
+    EXPECT_EQ(form->Adodc1->settings().commandTimeout, 30);
+    EXPECT_TRUE(form->DataGrid1->hasFocus());
+    EXPECT_EQ(form->Combo1->text(), QString());
+    EXPECT_EQ(form->Combo1->listIndex(), -1);
+    QStringList items;
+    for (int i = 0; i < form->Combo1->listCount(); ++i)
+        items << form->Combo1->list(i);
+    EXPECT_EQ(items, QStringList({QStringLiteral("1000-2000"), QStringLiteral("2000-3000"), QStringLiteral("3000-4000"), QStringLiteral("全部")}));
+    EXPECT_TRUE(modal.prompts().empty());
+}
+
+// The start-up view and each band against the sample database, the edges included: each band
+// holds its lower edge and not its upper one; below 1000, 4000 and above, and no income at all
+// show only in the whole table.
+TEST_F(PayQuery, StartUpViewAndEachBandShowTheirRows)
+{
+    start();
+    EXPECT_EQ(headings(), QStringList({QStringLiteral("职工编号"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("部门"),
+                                       QStringLiteral("职称"), QStringLiteral("月收入")}));
+    struct Case {
+        int choice;   // -1: the start-up view
+        QString query;
+        QStringList rows;
+    } cases[] = {
+        {-1, QStringLiteral("职工基本信息"), numbers(1001, 1013)},
+        {0, QStringLiteral("select * from 职工基本信息 where 月收入 >= 1000 And 月收入< 2000"), numbers(1002, 1005)},   // 1000 .. 1999.5
+        {1, QStringLiteral("select * from 职工基本信息 where 月收入 >= 2000 And 月收入< 3000"), numbers(1006, 1007)},   // 2000, 2999
+        {2, QStringLiteral("select * from 职工基本信息 where 月收入 >= 3000 And 月收入< 4000"), numbers(1008, 1010)},   // 3000 .. 3999
+        {3, QStringLiteral("select * from 职工基本信息 "), numbers(1001, 1013)},
+        {0, QStringLiteral("select * from 职工基本信息 where 月收入 >= 1000 And 月收入< 2000"), numbers(1002, 1005)},
+    };
+    for (const Case &c : cases) {
+        if (c.choice >= 0)
+            choose(c.choice);
+        EXPECT_EQ(form->Adodc1->recordSource(), c.query) << c.choice;
+        EXPECT_EQ(form->Adodc1->commandType(), c.choice < 0 ? 2 : 1) << c.choice;
+        EXPECT_EQ(gridNumbers(), c.rows) << c.choice;
+        EXPECT_EQ(form->Combo1->listIndex(), c.choice);
+    }
+    EXPECT_EQ(model()->data(model()->index(3, 5)).toString(), QStringLiteral("1999.5"));
+    EXPECT_TRUE(modal.prompts().empty());
+}
+
+TEST_F(PayQuery, TypingIntoTheEditFieldChangesNothing)
+{
+    start();
+    QLineEdit *edit = form->Combo1->dropDown()->lineEdit();
+    edit->setFocus();
+    forms::testing::type(edit, QStringLiteral("2000-3000"));
+    forms::testing::pressKey(edit, Qt::Key_Return);
+    EXPECT_EQ(form->Combo1->text(), QStringLiteral("2000-3000"));
+    EXPECT_EQ(form->Adodc1->recordSource(), QStringLiteral("职工基本信息"));
+    EXPECT_EQ(gridNumbers(), numbers(1001, 1013));
+    EXPECT_EQ(form->Combo1->listCount(), 4);
+    EXPECT_TRUE(modal.prompts().empty());
+}
+
+TEST_F(PayQuery, BandWithNoRowsShowsAnEmptyGrid)
+{
+    jet::Table staff = staffTable();
+    std::erase_if(staff.rows, [](const std::vector<jet::Value> &row) {
+        const auto *income = std::get_if<double>(&row[5]);
+        return income && *income >= 3000 && *income < 4000;
+    });
+    const QString path = useOwnDatabase();
+    writeFile(path, jet::writeDatabase({staff}));
+    start();
+    EXPECT_EQ(gridNumbers().size(), 10);
+    choose(2);
+    EXPECT_EQ(gridNumbers(), QStringList());
+    EXPECT_EQ(headings().size(), 6);
+    EXPECT_TRUE(modal.prompts().empty());
+}
+
+// The grid reads a large table's rows as they come into view, not all at once.
+TEST_F(PayQuery, LargeTableShowsItsFirstRowsWithoutReadingAll)
+{
+    const QString path = useOwnDatabase();
+    writeFile(path, jet::writeDatabase({generatedStaffTable(5000)}));
+    start();
+    EXPECT_EQ(model()->rowCount(), 50);
+    EXPECT_TRUE(model()->canFetchMore({}));
+    QScrollBar *bar = form->DataGrid1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_GT(model()->rowCount(), 50);
+    EXPECT_EQ(gridNumbers().size(), 5000);
+}
+
+// Each failure: one message box that says what could not be opened, an empty grid, and the
+// program goes on; the next choice tries again.
+TEST_F(PayQuery, EachFailureIsOneMessageAndAnEmptyGrid)
+{
+    const QByteArray good = jet::writeDatabase({staffTable()});
+    jet::Table noIncome = staffTable();
+    noIncome.columns[5].name = QStringLiteral("工资");
+    jet::Table otherTable = staffTable();
+    otherTable.name = QStringLiteral("学生基本信息");
+    QByteArray corrupted = good;
+    // The staff table's definition page turned to noise.
+    corrupted.replace(4 * 2048, 2048, QByteArray(2048, '\xa5'));
+
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> make;
+        bool startUpFails;      // the table itself cannot be opened
+        QString says;
+    } cases[] = {
+        {"missing", [](const QString &) {}, true, QStringLiteral("找不到文件")},
+        {"not a Jet file", [](const QString &p) { writeFile(p, QByteArray("月收入\n").repeated(1000)); }, true, QStringLiteral("不可识别")},
+        {"cut short", [&](const QString &p) { writeFile(p, good.left(good.size() - 2048)); }, true, QStringLiteral("损坏")},
+        {"corrupted", [&](const QString &p) { writeFile(p, corrupted); }, true, QStringLiteral("损坏")},
+        {"missing table", [&](const QString &p) { writeFile(p, jet::writeDatabase({otherTable})); }, true,
+         QStringLiteral("找不到表“职工基本信息”")},
+        {"missing column", [&](const QString &p) { writeFile(p, jet::writeDatabase({noIncome})); }, false,
+         QStringLiteral("找不到列“月收入”")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = useOwnDatabase();
+        QFile::remove(path);
+        c.make(path);
+        start();
+        if (c.startUpFails) {
+            ASSERT_EQ(modal.prompts().size(), 1u);
+            EXPECT_EQ(gridNumbers(), QStringList());
+            EXPECT_EQ(model()->columnCount(), 0);
+        } else {
+            EXPECT_TRUE(modal.prompts().empty());
+            EXPECT_EQ(gridNumbers().size(), 13);
+        }
+        choose(0);
+        ASSERT_EQ(modal.prompts().size(), c.startUpFails ? 2u : 1u);
+        const auto &prompt = modal.prompts().back();
+        EXPECT_EQ(prompt.style, MsgBoxStyle::Critical);
+        EXPECT_TRUE(prompt.prompt.contains(source)) << prompt.prompt.toStdString();
+        EXPECT_TRUE(prompt.prompt.contains(c.says)) << prompt.prompt.toStdString();
+        EXPECT_EQ(gridNumbers(), QStringList());
+        EXPECT_TRUE(form->isVisible());
+        // Once the file is sound again, the next choice shows its rows.
+        writeFile(path, good);
+        choose(1);
+        EXPECT_EQ(gridNumbers(), numbers(1006, 1007));
+        EXPECT_EQ(modal.prompts().size(), c.startUpFails ? 2u : 1u);
+        form->unload();
+        forms::Application::resetForTesting();
+        modal.clear();
+    }
+}
+
+TEST_F(PayQuery, LockedFileIsReportedUntilItIsLetGo)
+{
+    const QString path = useOwnDatabase();
+    writeFile(path, jet::writeDatabase({staffTable()}));
+    const int holder = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    start();
+    ASSERT_EQ(modal.prompts().size(), 1u);
+    EXPECT_TRUE(modal.prompts().front().prompt.contains(QStringLiteral("独占"))) << modal.prompts().front().prompt.toStdString();
+    EXPECT_EQ(gridNumbers(), QStringList());
+    ::close(holder);
+    choose(3);
+    EXPECT_EQ(gridNumbers(), numbers(1001, 1013));
+    EXPECT_EQ(modal.prompts().size(), 1u);
+}
+
+} // namespace

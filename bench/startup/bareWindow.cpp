@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QCheckBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -147,6 +148,24 @@ QWidget *make(const QStringList &f, QWidget *parent)
         auto *list = new QListWidget(parent);
         list->addItems(items(f));
         return list;
+    }
+    if (kind == u"DataGrid") {
+        // Its column count, its headers, then its cells row by row.
+        const QStringList cells = items(f);
+        const int columns = cells.value(0).toInt();
+        auto *grid = new QTableWidget(parent);
+        if (columns > 0) {
+            const int rows = int((cells.size() - 1 - columns) / columns);
+            grid->setColumnCount(columns);
+            grid->setRowCount(rows);
+            grid->setHorizontalHeaderLabels(cells.mid(1, columns));
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < columns; ++c)
+                    grid->setItem(r, c, new QTableWidgetItem(cells.at(1 + columns + r * columns + c)));
+            grid->resizeColumnsToContents();
+            grid->resizeRowsToContents();
+        }
+        return grid;
     }
     if (kind == u"Frame")
         return new QGroupBox(f[Caption], parent);

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -82,6 +84,18 @@ Shown shownBy(const forms::ControlRow &row, const QWidget *widget)
     if (const auto *list = own(qobject_cast<const QListWidget *>(widget)))
         for (int i = 0; i < list->count(); ++i)
             shown.items << list->item(i)->text();
+    // A grid: its column count, its headers, then its cells row by row (as many rows as a first
+    // frame can show).
+    if (const auto *grid = qobject_cast<const QTableView *>(widget); grid && grid->model()) {
+        const QAbstractItemModel *model = grid->model();
+        const int columns = model->columnCount();
+        shown.items << QString::number(columns);
+        for (int c = 0; c < columns; ++c)
+            shown.items << model->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < std::min(model->rowCount(), 100); ++r)
+            for (int c = 0; c < columns; ++c)
+                shown.items << model->index(r, c).data().toString();
+    }
     if (const auto *combo = own(qobject_cast<const QComboBox *>(widget)))
         for (int i = 0; i < combo->count(); ++i)
             shown.items << combo->itemText(i);

@@ -3,6 +3,7 @@
 #include "core/RuntimeError.h"
 #include "core/Settings.h"
 
+#include <QDir>
 #include <sodium.h>
 
 namespace loginPassword {
@@ -47,9 +48,7 @@ QByteArray digestOf(const QString &password)
 
 bool matches(const QString &typed, const QByteArray &digest)
 {
-    initialiseSodium();
-    // The digest must be one string of the hashing's own form, terminated within its size.
-    if (digest.isEmpty() || digest.size() >= crypto_pwhash_STRBYTES || digest.contains('\0'))
+    if (!isDigest(digest))
         return false;
     const PasswordBytes bytes(typed);
     return crypto_pwhash_str_verify(digest.constData(), bytes.data(), bytes.size()) == 0;
@@ -57,11 +56,31 @@ bool matches(const QString &typed, const QByteArray &digest)
 
 QString defaultSettingsPath() { return QStringLiteral(":/prjLoginQuiz/defaultSettings.conf"); }
 
+bool isDigest(const QByteArray &digest)
+{
+    initialiseSodium();
+    // One string of the hashing's own form, terminated within its size.
+    return !digest.isEmpty() && digest.size() < crypto_pwhash_STRBYTES && !digest.contains('\0')
+        && crypto_pwhash_str_needs_rehash(digest.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+               >= 0;
+}
+
 QByteArray currentDigest()
 {
-    const auto settings = forms::programSettings(QStringLiteral("prjLoginQuiz"));
-    if (settings->contains(kSettingName))
-        return settings->value(kSettingName).toString().toLatin1();
+    // Fails closed: only a missing file or a missing entry means the delivered password.
+    const forms::SettingsFile settings = forms::readProgramSettings(QStringLiteral("prjLoginQuiz"));
+    const QString cannotCheck = QStringLiteral("，密码无法核对。请用 setLoginPassword 重新设置密码。");
+    if (settings.state() == forms::SettingsFile::State::Refused)
+        throw forms::RuntimeError(75, settings.problem() + cannotCheck);
+    if (const auto digest = settings.value(QString::fromLatin1(kSettingName))) {
+        const QByteArray bytes = digest->toUtf8();
+        if (!isDigest(bytes))
+            throw forms::RuntimeError(75, QStringLiteral("设置文件“%1”中的 %2 不是密码摘要")
+                                                  .arg(QDir::toNativeSeparators(settings.path()), QString::fromLatin1(kSettingName))
+                                              + cannotCheck);
+        return bytes;
+    }
     const QSettings defaults(defaultSettingsPath(), QSettings::IniFormat);
     return defaults.value(kSettingName).toString().toLatin1();
 }

@@ -18,10 +18,16 @@ QByteArray digestOf(const QString &password);
 // and blanks included. A digest that is no digest matches nothing.
 bool matches(const QString &typed, const QByteArray &digest);
 
-// The digest in force: the user's setting, else the installed default.
+// Whether the digest has the hashing's own form.
+bool isDigest(const QByteArray &digest);
+
+// The digest in force: the user's setting, else the installed default. A settings file of the
+// user's that is there but cannot be read, or whose entry is no digest, raises "path/file access
+// error" (75) with one message naming the file: the check fails closed, never falling back to the
+// delivered password.
 QByteArray currentDigest();
 
-// Whether the typed text is the login password.
+// Whether the typed text is the login password; raises as currentDigest does.
 bool isLoginPassword(const QString &typed);
 
 // Stores the digest of a new password in the user's settings.

@@ -46,7 +46,16 @@ void frmLoginQuiz_1::cmdEnter_Click()
         return;
     }
     txtPassword->setFocusOrFail();
-    if (loginPassword::isLoginPassword(txtPassword->text())) {
+    bool passed = false;
+    try {
+        passed = loginPassword::isLoginPassword(txtPassword->text());
+    } catch (const RuntimeError &error) {
+        // The password in force cannot be known: nothing opens the quiz, and the try is not the
+        // user's fault, so it does not count.
+        msgBox(error.message(), MsgBoxStyle::OkOnly, "密码");
+        return;
+    }
+    if (passed) {
         Hide();
         instance<frmLoginQuiz_2>().Show();
         return;

@@ -7,5 +7,5 @@
 float quizNumber(float r);
 
 // The text that Form2 shows for the three numbers: "平均值为：" and their average through the
-// format picture "####.#".
+// format picture "####.#"; an average beyond the range of a double shows "平均值为：溢出".
 QString averageText(double first, double second, double third);

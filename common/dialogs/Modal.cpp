@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <functional>
 
@@ -20,6 +23,74 @@ QWidget *dialogParent()
 {
     QWidget *active = QApplication::activeWindow();
     return active && active->isVisible() ? active : nullptr;
+}
+
+// The buttons of both kinds of box look alike: text only, whatever icons the style would add.
+void plainButtons(QWidget *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        button->setIcon(QIcon());
+}
+
+// The start and the end of a text, with "…" for what lies between; a surrogate pair stays whole.
+QString elidedInTheMiddle(const QString &text, qsizetype keep)
+{
+    qsizetype head = keep / 2;
+    qsizetype tail = keep - head;
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
+        --tail;
+    return text.left(head) + QStringLiteral("\n…\n") + text.right(tail);
+}
+
+// The text with a place to break a line (a zero-width space) in every run of more than `run`
+// characters without one, so that a long unbroken name cannot make the box wider than the screen.
+QString breakable(const QString &text, int run)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / run);
+    int unbroken = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        unbroken = c.isSpace() ? 0 : unbroken + 1;
+        if (unbroken > run && !c.isLowSurrogate()) {
+            out += QChar(0x200B);
+            unbroken = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// A prompt too long for the screen is shown elided in the middle, so the box and its buttons stay
+// on the screen; assistive tools are still given the whole prompt.
+void showWithinTheScreen(QMessageBox &box, const QString &prompt)
+{
+    QLabel *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!label || !screen) {
+        box.setText(prompt);
+        return;
+    }
+    // Room for the window's frame, title bar and buttons too. The box wraps a long prompt at about
+    // half the screen's width (its own rule) when it is shown; measured here a little narrower.
+    const QSize room = screen->availableGeometry().size() - QSize(40, 160);
+    const int wrapWidth = std::min(room.width() / 2, 500) - 120;
+    const QFontMetrics metrics = label->fontMetrics();
+    const int run = std::max(8, wrapWidth / std::max(1, metrics.horizontalAdvance(QLatin1Char('W'))));
+    auto fits = [&](const QString &shown) {
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, wrapWidth, room.height() * 4), Qt::TextWordWrap, shown);
+        return wrapped.height() <= room.height();
+    };
+    // Laying out a very long text costs seconds: no more than a screen could hold is tried.
+    const qsizetype most = qsizetype(room.width()) * room.height() / 64;
+    QString shown = prompt.size() <= most ? breakable(prompt, run) : QString();
+    for (qsizetype keep = std::min(prompt.size(), most); shown.isEmpty() || (!fits(shown) && keep > 0); keep = keep * 3 / 4)
+        shown = breakable(elidedInTheMiddle(prompt, keep), run);
+    box.setText(shown);
+    if (shown != prompt)
+        label->setAccessibleName(prompt);
 }
 
 // The toolkit's save dialog reads double quotes in a typed name as a list of names ("a" "b") and
@@ -57,7 +128,6 @@ public:
         box.setWindowTitle(title);
         // Prompts quote what the user typed: shown as written, never read as markup.
         box.setTextFormat(Qt::PlainText);
-        box.setText(prompt);
         switch (style & 0x70) {
         case MsgBoxStyle::Critical: box.setIcon(QMessageBox::Critical); break;
         case MsgBoxStyle::Question: box.setIcon(QMessageBox::Question); break;
@@ -85,6 +155,8 @@ public:
         for (const Choice &choice : choices)
             buttons.emplace_back(box.addButton(choice.text, choice.role), choice.answer);
         box.setDefaultButton(static_cast<QPushButton *>(buttons.front().first));
+        plainButtons(&box);
+        showWithinTheScreen(box, prompt);
         // Closing a Yes/No box by its title bar answers No; the others answer their last button.
         box.setEscapeButton(buttons.back().first);
         box.exec();
@@ -102,6 +174,7 @@ public:
         dialog.setTextValue(defaultText);
         dialog.setOkButtonText(QStringLiteral("确定"));
         dialog.setCancelButtonText(QStringLiteral("取消"));
+        plainButtons(&dialog);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();

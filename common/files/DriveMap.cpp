@@ -3,6 +3,7 @@
 #include "core/RuntimeError.h"
 #include "core/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,18 +11,51 @@
 
 namespace forms {
 
-QString DriveMap::root(QChar drive)
+namespace {
+
+// A folder with one separator after it: the root "/" already has its own.
+QString withSeparator(const QString &folder)
 {
-    const QString key = QStringLiteral("drives/%1").arg(drive.toUpper());
-    const QString mapped = runtimeSettings()->value(key).toString();
-    if (!mapped.isEmpty())
-        return QDir::cleanPath(mapped);
-    // Drive D is where a user saves: never into the samples the project ships.
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString DriveMap::samplesFolder(const QString &executableFolder)
+{
+    const QString installed = QDir::cleanPath(executableFolder + QStringLiteral("/../share/coursework/samples"));
+    if (!executableFolder.isEmpty() && QFileInfo(installed).isDir())
+        return installed;
+    return QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
+}
+
+QString DriveMap::defaultRoot(QChar drive)
+{
+    // "d:\" is where a user saves: their documents, never the shipped samples.
     if (drive.toUpper() == QLatin1Char('D')) {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         return QDir::cleanPath(!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath());
     }
-    return QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
+    return samplesFolder(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+}
+
+QString DriveMap::root(QChar drive)
+{
+    const SettingsFile settings = readRuntimeSettings();
+    reportSettingsProblem(settings, QStringLiteral("，驱动器映射用默认值。"));
+    // The letter in either case; the value is one path whatever it holds.
+    const QString key = QStringLiteral("drives/%1").arg(drive.toUpper());
+    std::optional<QString> mapped = settings.value(key);
+    if (!mapped)
+        mapped = settings.value(QStringLiteral("drives/%1").arg(drive.toLower()));
+    if (!mapped || mapped->isEmpty())
+        return defaultRoot(drive);
+    // A relative folder would depend on where the program was started from, and one that begins
+    // with ":" would name the toolkit's embedded resources.
+    if (!mapped->startsWith(QLatin1Char('/')) || mapped->contains(QChar(0)))
+        throw RuntimeError(76, QStringLiteral("路径未找到: 设置 %1 的文件夹“%2”须为绝对路径（设置文件“%3”）")
+                                   .arg(key, *mapped, QDir::toNativeSeparators(settings.path())));
+    return QDir::cleanPath(*mapped);
 }
 
 QString DriveMap::resolve(const QString &fixedPath)
@@ -52,7 +86,7 @@ QString DriveMap::resolve(const QString &fixedPath)
             else
                 existing = false;
         }
-        local += QLatin1Char('/') + matched;
+        local = withSeparator(local) + matched;
     }
     // A link inside the samples may not lead out of them either.
     const QString canonicalBase = QFileInfo(base).canonicalFilePath();
@@ -61,7 +95,7 @@ QString DriveMap::resolve(const QString &fixedPath)
         existingPart = QFileInfo(existingPart).path();
     const QString canonical = QFileInfo(existingPart).canonicalFilePath();
     if (!canonical.isEmpty() && !canonicalBase.isEmpty() && canonical != canonicalBase
-        && !canonical.startsWith(canonicalBase + QLatin1Char('/')))
+        && !canonical.startsWith(withSeparator(canonicalBase)))
         throw Error::pathNotFound(fixedPath);
     return local;
 }

@@ -3,10 +3,40 @@
 #include "files/DriveMap.h"
 #include "core/RuntimeError.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace forms {
+
+namespace {
+
+// Bounds on what one picture may cost to decode: real icons hold a handful of images, and the
+// programs' pictures are far below these sizes.
+constexpr int kMostIconImages = 64;
+constexpr qint64 kMostPixels = 64LL * 1024 * 1024;
+constexpr int kMostMilliseconds = 2000;
+
+RuntimeError refused(const QString &path, const QString &reason)
+{
+    return RuntimeError(481, Error::invalidPicture(path).message() + QStringLiteral("（%1）").arg(reason));
+}
+
+// The number of images that the directory of an icon or cursor file announces.
+int iconImageCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(6);
+    if (header.size() < 6)
+        return 0;
+    return qFromLittleEndian<std::uint16_t>(header.constData() + 4);
+}
+
+} // namespace
 
 Picture Picture::fromFile(const QString &path)
 {
@@ -16,14 +46,23 @@ Picture Picture::fromFile(const QString &path)
     reader.setDecideFormatFromContent(true);
     Picture picture;
     picture.mIsIcon = reader.format() == "ico" || reader.format() == "cur";
+    if (picture.mIsIcon && iconImageCount(path) > kMostIconImages)
+        throw refused(path, QStringLiteral("图标含 %1 个图像，超过 %2 个，未读取").arg(iconImageCount(path)).arg(kMostIconImages));
+    const QDeadlineTimer deadline(kMostMilliseconds);
     QImage largest;
     do {
+        const QSize size = reader.size();
+        if (qint64(size.width()) * size.height() > kMostPixels)
+            throw refused(path, QStringLiteral("图像有 %1×%2 像素，超过 %3 像素，未读取")
+                                    .arg(size.width()).arg(size.height()).arg(kMostPixels));
         QImage frame = reader.read();
         if (frame.isNull())
             break;
         picture.mIcon.addPixmap(QPixmap::fromImage(frame));
         if (largest.isNull() || frame.width() > largest.width())
             largest = frame;
+        if (deadline.hasExpired())
+            throw refused(path, QStringLiteral("读取超过 %1 秒，未读完").arg(kMostMilliseconds / 1000));
     } while (picture.mIsIcon && reader.jumpToNextImage());
     if (largest.isNull())
         throw Error::invalidPicture(path);
@@ -48,8 +87,11 @@ Picture loadPicture(const QString &fixedPath)
         throw Error::fileNotFound(fixedPath);
     try {
         return Picture::fromFile(local);
-    } catch (const RuntimeError &) {
-        throw Error::invalidPicture(fixedPath);
+    } catch (const RuntimeError &error) {
+        // The program's own name for the file, and why it was refused where that is known.
+        const QString localName = Error::invalidPicture(local).message();
+        const QString reason = error.message().startsWith(localName) ? error.message().mid(localName.size()) : QString();
+        throw RuntimeError(481, Error::invalidPicture(fixedPath).message() + reason);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "forms/Application.h"
 
 #include "core/RuntimeError.h"
+#include "core/Settings.h"
 #include "dialogs/Modal.h"
 #include "forms/Fonts.h"
 #include "forms/Form.h"
@@ -74,6 +75,7 @@ Application::Application(int &argc, char **argv, const QString &title)
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
     QApplication::setFont(toQFont(defaultFormFont()));
+    setSettingsReporter([](const QString &problem) { msgBox(problem, MsgBoxStyle::Exclamation); });
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // The toolkit's own texts (the edit menu of a text box, standard dialogs) in Chinese too, where
     // the toolkit's translations are installed.

@@ -123,6 +123,9 @@ struct Property {
     const char *name;
     T Props::*member;
 };
+// Spelled out for compilers that do not yet deduce an aggregate's arguments (clang before 17).
+template <class T>
+Property(const char *, T Props::*) -> Property<T>;
 
 // Every property, once. A kind names the ones it reads (see propertySet); a row that sets any
 // other is refused when the form is built.

@@ -2,12 +2,20 @@
 #include "files/Picture.h"
 #include "core/RuntimeError.h"
 #include "core/Settings.h"
+#include "testing/ScriptedModal.h"
+#include "testing/SettingsFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace forms;
 
@@ -83,6 +91,33 @@ TEST_F(MappedDrive, PictureLoadingReportsMissingAndUnreadableFiles)
     }
 }
 
+// A small JPEG file whose header claims 60,000 x 60,000 pixels is refused before decoding, saying
+// why.
+TEST_F(MappedDrive, APictureOfTooManyPixelsIsRefusedWithTheReason)
+{
+    QImage small(64, 64, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(small.save(&buffer, "JPEG"));
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");  // the frame header: precision, height, width
+    ASSERT_GT(frame, 0);
+    for (int at : {5, 7}) {
+        jpeg[frame + at] = char(60000 >> 8);
+        jpeg[frame + at + 1] = char(60000 & 0xFF);
+    }
+    write(QStringLiteral("Coursework/huge.jpg"), jpeg);
+    try {
+        loadPicture(QStringLiteral("e:\\coursework\\huge.jpg"));
+        ADD_FAILURE() << "loaded";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), 481);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("e:\\coursework\\huge.jpg"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("60000×60000"))) << error.what();
+    }
+}
+
 TEST_F(MappedDrive, BitmapAndJpegPicturesLoadThroughTheDriveMap)
 {
     QImage image(30, 20, QImage::Format_RGB32);
@@ -97,10 +132,167 @@ TEST_F(MappedDrive, BitmapAndJpegPicturesLoadThroughTheDriveMap)
     }
 }
 
-TEST(DriveMapDefault, EveryDriveButDPointsAtTheShippedSamples)
+// The drive map as a user writes it by hand in the runtime's settings file.
+class HandWrittenDriveMap : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        QFile::remove(forms::runtimeSettingsPath());
+        QDir(forms::runtimeSettingsPath()).removeRecursively();
+    }
+
+    static void writeSettings(const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(forms::runtimeSettingsPath()).path());
+        QFile file(forms::runtimeSettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(HandWrittenDriveMap, EachWayOfWritingAFolderMapsTheDriveToIt)
 {
-    EXPECT_EQ(DriveMap::root(QLatin1Char('e')), QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR)));
-    EXPECT_EQ(DriveMap::root(QLatin1Char('C')), DriveMap::root(QLatin1Char('e')));
+    const QString folder = root.filePath(QStringLiteral("files,2024"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Coursework")));
+    QFile flag(folder + QStringLiteral("/Coursework/Flag.GIF"));
+    ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+    flag.close();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/"), root.filePath(QStringLiteral("top"))));
+    const QString fixed = QStringLiteral("e:\\coursework\\flag.gif");
+    const QString expected = folder + QStringLiteral("/Coursework/Flag.GIF");
+    // The same file again from the root of the file system, written as a fixed path.
+    const QString fromTop = QStringLiteral("e:") + QString(expected).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    struct Case {
+        const char *how;
+        QString settings;
+        QString fixed;
+    };
+    const Case cases[] = {
+        {"comma in the folder name, unquoted", QStringLiteral("[drives]\nE=%1\n").arg(folder), fixed},
+        {"quoted, as the toolkit writes it", QStringLiteral("[drives]\nE=\"%1\"\n").arg(folder), fixed},
+        {"lower-case letter", QStringLiteral("[drives]\ne=%1\n").arg(folder), fixed},
+        {"trailing slash", QStringLiteral("[drives]\nE=%1/\n").arg(folder), fixed},
+        {"the root", QStringLiteral("[drives]\nE=/\n"), fromTop},
+        {"a link to the root, with a slash", QStringLiteral("[drives]\nE=%1/\n").arg(root.filePath("top")), fromTop},
+    };
+    for (const Case &c : cases) {
+        writeSettings(c.settings.toUtf8());
+        try {
+            EXPECT_EQ(QFileInfo(DriveMap::resolveExisting(c.fixed)).canonicalFilePath(), QFileInfo(expected).canonicalFilePath())
+                << c.how;
+        } catch (const RuntimeError &error) {
+            ADD_FAILURE() << c.how << ": " << error.what();
+        }
+    }
+    // Nothing leaves the root either.
+    writeSettings("[drives]\nE=/\n");
+    EXPECT_THROW(DriveMap::resolve(QStringLiteral("e:\\..\\etc")), RuntimeError);
+}
+
+// A folder that is not absolute would depend on where the program was started from; one that
+// begins with ":" (found by fuzzing) named the toolkit's embedded resources.
+TEST_F(HandWrittenDriveMap, AFolderThatIsNotAbsoluteIsRefusedNamingTheSetting)
+{
+    for (const char *folder : {"samples", "~/files", "./x", ":/prjLoginQuiz", ":e:\\z/e\\tmp/"}) {
+        writeSettings(QByteArray("[drives]\nE=") + folder + "\n");
+        try {
+            DriveMap::resolve(QStringLiteral("e:\\tmp"));
+            ADD_FAILURE() << "took " << folder;
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), 76);
+            EXPECT_TRUE(error.message().contains(QStringLiteral("drives/E"))) << error.what();
+            EXPECT_TRUE(error.message().contains(forms::runtimeSettingsPath())) << error.what();
+        }
+    }
+}
+
+// Every text the toolkit writes as a value reads back as that text (a leading "@" and a NUL,
+// found by fuzzing, are written with marks of the toolkit's own).
+TEST(SettingsFile, ReadsBackWhatTheToolkitWrites)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("written.conf"));
+    const QString values[] = {
+        QStringLiteral("/home/me/files,2024"), QStringLiteral(" blanks around "), QStringLiteral("a\"b\\c;d=e"),
+        QStringLiteral("@home"), QStringLiteral("@String(x)"), QString::fromUtf16(u"nul\0inside"),
+        QStringLiteral("中文 路径"), QStringLiteral("tab\tand\x01 1f"), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$a$b"),
+    };
+    for (const QString &value : values) {
+        QFile::remove(path);
+        QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("drives/E"), value);
+        const SettingsFile read = SettingsFile::read(path);
+        ASSERT_EQ(read.state(), SettingsFile::State::Read) << read.problem().toStdString();
+        EXPECT_EQ(read.value(QStringLiteral("drives/E")).value_or(QStringLiteral("(none)")).toStdU16String(),
+                  value.toStdU16String());
+    }
+}
+
+// A settings file that cannot be used is reported once and done without: every drive keeps its
+// default, and nothing waits on a pipe.
+TEST_F(HandWrittenDriveMap, AnUnusableSettingsFileIsReportedAndIgnored)
+{
+    const QString path = forms::runtimeSettingsPath();
+    std::optional<forms::testing::NamedPipe> pipe;
+    const std::pair<const char *, std::function<void()>> states[] = {
+        {"garbage", [] {
+             static const char bytes[] = "\xff\xfe\0[drives]\nE=/";
+             writeSettings(QByteArray(bytes, sizeof bytes - 1));
+         }},
+        {"folder", [&] { QDir().mkpath(path); }},
+        {"pipe", [&] { pipe.emplace(path); }},
+    };
+    for (const auto &[state, make] : states) {
+        SCOPED_TRACE(state);
+        forms::testing::ScriptedModal modal;
+        make();
+        EXPECT_EQ(DriveMap::root(QLatin1Char('E')), DriveMap::defaultRoot(QLatin1Char('E')));
+        EXPECT_EQ(DriveMap::root(QLatin1Char('C')), DriveMap::defaultRoot(QLatin1Char('C')));
+        ASSERT_EQ(modal.prompts().size(), 1u);
+        EXPECT_TRUE(modal.prompts()[0].prompt.contains(path)) << modal.prompts()[0].prompt.toStdString();
+        EXPECT_EQ(modal.prompts()[0].style, 48);
+        if (pipe) {
+            EXPECT_FALSE(pipe->blockedAReader());
+            pipe.reset();
+        }
+        TearDown();
+        DriveMap::root(QLatin1Char('E'));  // read once more as it is again: the problem is over
+    }
+}
+
+TEST(DriveMapDefault, DriveDIsTheUsersDocumentsAndEveryOtherTheShippedSamples)
+{
+    const QString samples = QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
+    EXPECT_EQ(DriveMap::root(QLatin1Char('e')), samples);
+    EXPECT_EQ(DriveMap::root(QLatin1Char('C')), samples);
+
+    // The documents folder named in the user's folder settings, while it exists.
+    QTemporaryDir documents;
+    const QString userDirs = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/user-dirs.dirs");
+    QFile file(userDirs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents.path()) + "\"\n");
+    file.close();
+    EXPECT_EQ(DriveMap::root(QLatin1Char('D')), QDir::cleanPath(documents.path()));
+    EXPECT_EQ(DriveMap::root(QLatin1Char('d')), QDir::cleanPath(documents.path()));
+    EXPECT_EQ(DriveMap::root(QLatin1Char('E')), samples);
+    documents.remove();
+    EXPECT_EQ(DriveMap::root(QLatin1Char('D')), QDir::cleanPath(QDir::homePath()));
+    QFile::remove(userDirs);
+}
+
+TEST(DriveMapDefault, AnInstalledSuiteFindsItsSamplesBesideItsPrograms)
+{
+    QTemporaryDir prefix;
+    const QString programs = prefix.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(programs));
+    const QString built = QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
+    EXPECT_EQ(DriveMap::samplesFolder(programs), built);
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
+    EXPECT_EQ(DriveMap::samplesFolder(programs), QDir::cleanPath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
+    // The test program itself runs from the build tree.
+    EXPECT_EQ(DriveMap::defaultRoot(QLatin1Char('E')), built);
 }
 
 // Drive D is where the score entry form saves: a user's file never lands in the samples.

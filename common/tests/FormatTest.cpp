@@ -1,6 +1,9 @@
+#include "core/RuntimeError.h"
 #include "text/Format.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -32,12 +35,35 @@ TEST(Format, AveragePicture)
     EXPECT_EQ(forms::format(-0x1p1023, QStringLiteral("0.00")), QLatin1Char('-') + twoTo1023 + QStringLiteral(".00"));
 }
 
+// Found by fuzzing: with more decimals than a double holds beside a large whole part, the digits
+// were those of a scaled value that had lost its last digits ("988888898888.10000384").
+TEST(Format, ALargeWholePartKeepsItsDigitsBesideManyDecimals)
+{
+    EXPECT_EQ(forms::format(988888898889, QStringLiteral(".0######")), QStringLiteral("988888898889.0"));
+    EXPECT_EQ(forms::format(-123456789.123, QStringLiteral("0.00000000")), QStringLiteral("-123456789.12300000"));
+    EXPECT_EQ(forms::format(999999999.99999999, QStringLiteral("#.0000000")), QStringLiteral("1000000000.0000000"));
+}
+
 TEST(Format, ZeroPlaceholdersPadAndKeepTheirZeros)
 {
     EXPECT_EQ(forms::format(5, QStringLiteral("0.00")), QStringLiteral("5.00"));
     EXPECT_EQ(forms::format(0.5, QStringLiteral("000.0#")), QStringLiteral("000.5"));
     EXPECT_EQ(forms::format(7.125, QStringLiteral("#")), QStringLiteral("7"));
     EXPECT_EQ(forms::format(2.5, QStringLiteral("#")), QStringLiteral("3"));
+}
+
+// A value beyond the range of a double has no digits to write.
+TEST(Format, AValueBeyondTheDoubleRangeOverflows)
+{
+    for (const double beyond : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            forms::format(beyond, QStringLiteral("####.#"));
+            ADD_FAILURE() << "formatted " << beyond;
+        } catch (const forms::RuntimeError &error) {
+            EXPECT_EQ(error.number(), 6) << beyond;
+        }
+    }
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace forms;
 using forms::testing::Prompt;
 using forms::testing::ScriptedModal;
@@ -353,27 +355,79 @@ TEST(MessageBox, ShowsChineseButtonsAndReturnsTheAnswerClicked)
     }
 }
 
+// Once the real message box is up, lets the user act on it.
+void whenMessageBoxShows(std::function<void(QMessageBox *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(box);
+    });
+    poll->start();
+}
+
+// What a reader of the screen is told the box says: the prompt's label as assistive tools see it.
+QString whatAssistiveToolsRead(QMessageBox *box)
+{
+    for (QLabel *label : box->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty())
+            return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+    return {};
+}
+
 // A prompt that quotes what the user typed shows it as typed, even where it reads like markup.
 TEST(MessageBox, ShowsThePromptAsWritten)
 {
     for (const QString &prompt : {QStringLiteral("没有名为'<b>王五</b>'的职工！"), QStringLiteral("没有名为'&lt;王五'的职工！")}) {
         QString read;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            poll.stop();
-            // What a reader of the screen is told the box says: the text as the label renders it.
-            for (QLabel *label : box->findChildren<QLabel *>())
-                if (label->isVisible() && !label->text().isEmpty())
-                    read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        whenMessageBoxShows([&](QMessageBox *box) {
+            read = whatAssistiveToolsRead(box);
             box->buttons().constFirst()->click();
         });
-        poll.start();
         msgBox(prompt, MsgBoxStyle::Exclamation, QStringLiteral("提示"));
         EXPECT_EQ(read.toStdString(), prompt.toStdString());
+    }
+}
+
+// A prompt far longer than the screen (a megabyte pasted as a name) keeps the box and its button
+// on the screen, and assistive tools still read the whole prompt.
+TEST(MessageBox, ALongPromptStaysWithinTheScreen)
+{
+    const QString name = QStringLiteral("很长的名字 ").repeated(1 << 17);
+    const QString prompts[] = {
+        QStringLiteral("没有名为'%1'的职工！").arg(name),
+        QStringLiteral("一行\n").repeated(3000),
+        QString(200000, QLatin1Char('x')),
+        QStringLiteral("没有名为'%1'的职工！").arg(QString(300, QLatin1Char('y'))),  // short, but one unbroken word
+    };
+    for (const QString &prompt : prompts) {
+        QRect box;
+        QRect button;
+        QRect screen;
+        QString read;
+        QString shown;
+        whenMessageBoxShows([&](QMessageBox *shownBox) {
+            box = shownBox->frameGeometry();
+            QAbstractButton *ok = shownBox->buttons().constFirst();
+            button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            screen = shownBox->screen()->availableGeometry();
+            read = whatAssistiveToolsRead(shownBox);
+            shown = shownBox->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->text().remove(QChar(0x200B));
+            ok->click();
+        });
+        msgBox(prompt, MsgBoxStyle::Exclamation, QStringLiteral("提示"));
+        SCOPED_TRACE(prompt.left(20).toStdString());
+        EXPECT_TRUE(screen.contains(box)) << box.width() << " x " << box.height() << " at " << box.x() << ", " << box.y()
+                                          << " on a screen of " << screen.width() << " x " << screen.height();
+        EXPECT_TRUE(screen.contains(button));
+        EXPECT_TRUE(read == prompt) << "assistive tools read " << read.size() << " of " << prompt.size() << " characters";
+        // What is shown begins and ends as the prompt does.
+        EXPECT_TRUE(shown.startsWith(prompt.left(10)) && shown.endsWith(prompt.right(10))) << shown.left(40).toStdString();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "text/Format.h"
 
+#include "core/RuntimeError.h"
+
 #include <cmath>
 
 namespace forms {
@@ -7,7 +9,7 @@ namespace forms {
 QString format(double value, const QString &picture)
 {
     if (!std::isfinite(value))
-        return QString::number(value);
+        throw Error::overflow();
     const qsizetype point = picture.indexOf(QLatin1Char('.'));
     const QString before = point < 0 ? picture : picture.left(point);
     const QString after = point < 0 ? QString() : picture.mid(point + 1);
@@ -15,11 +17,25 @@ QString format(double value, const QString &picture)
 
     const double scale = std::pow(10.0, decimals);
     const double magnitude = std::fabs(value);
-    // From 2^53 up every double is whole, and scaling it could overflow.
-    const bool wholeOnly = magnitude >= 0x1p53;
-    const double scaled = wholeOnly ? magnitude : std::round(magnitude * scale);
-    const double whole = wholeOnly ? magnitude : std::floor(scaled / scale);
-    const double fraction = wholeOnly ? 0 : scaled - whole * scale;
+    double whole = 0;
+    double fraction = 0;  // the decimals, as a whole number
+    if (magnitude >= 0x1p53) {
+        // From 2^53 up every double is whole, and scaling it could overflow.
+        whole = magnitude;
+    } else if (magnitude * scale < 0x1p53) {
+        const double scaled = std::round(magnitude * scale);
+        whole = std::floor(scaled / scale);
+        fraction = scaled - whole * scale;
+    } else {
+        // Scaled, the whole part would lose its last digits: the decimals are rounded apart.
+        whole = std::floor(magnitude);
+        fraction = std::round((magnitude - whole) * scale);
+        if (fraction >= scale) {
+            whole += 1;
+            fraction = 0;
+        }
+    }
+    const bool roundsToZero = whole == 0 && fraction == 0;
 
     QString text = whole == 0 ? QString() : QString::number(whole, 'f', 0);
     const auto zeros = before.count(QLatin1Char('0'));
@@ -37,7 +53,7 @@ QString format(double value, const QString &picture)
         text += QLatin1Char('.') + fractionDigits;
     }
 
-    if (value < 0 && scaled != 0)
+    if (value < 0 && !roundsToZero)
         text.prepend(QLatin1Char('-'));
     return text;
 }

@@ -5,10 +5,18 @@
 #include "core/Settings.h"
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
+#include "testing/SettingsFiles.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -202,6 +210,93 @@ TEST_F(PasswordForm, ANewPasswordReplacesTheDeliveredOne)
     enter(QStringLiteral("abc 9"));
     EXPECT_TRUE(quizLoaded());
     forms::programSettings(QStringLiteral("prjLoginQuiz"))->remove(loginPassword::kSettingName);
+}
+
+// A password longer than the toolkit's usual limit of a line box, pasted into the box, opens the
+// quiz: what the password tool stores can be typed back.
+TEST_F(PasswordForm, ALongPasswordPastedIntoTheBoxOpensTheQuiz)
+{
+    const QString longPassword = QString(20000, QLatin1Char('p')) + QString(20000, QChar(u'密'));
+    loginPassword::setLoginPassword(longPassword);
+    QApplication::clipboard()->setText(longPassword);
+    click(form->txtPassword);
+    pressKey(form->txtPassword, Qt::Key_V, Qt::ControlModifier);
+    click(form->cmdEnter);
+    EXPECT_TRUE(quizLoaded());
+    EXPECT_TRUE(modal.prompts().empty());
+}
+
+// The user has set a password of their own; then something happens to their settings file. Only
+// a missing file or a missing entry gives the delivered password back; a file that is there but
+// cannot be read, or holds no digest, opens the quiz to nothing and says so, naming the file.
+TEST(PasswordSettingsFile, WhatTheQuizAcceptsInEachStateOfTheFile)
+{
+    const QString path = forms::programSettingsPath(QStringLiteral("prjLoginQuiz"));
+    auto writeFile = [&path](const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    enum Opens { Delivered, Own, Nothing };
+    struct Case {
+        const char *state;
+        std::function<void()> make;
+        Opens opens;
+        bool unprivileged = false;  // typed while the file checks run as an ordinary user
+    };
+    std::optional<forms::testing::NamedPipe> pipe;
+    const Case cases[] = {
+        {"own password", [] {}, Own},
+        {"missing", [&] { QFile::remove(path); }, Delivered},
+        {"no entry", [&] { writeFile("[drives]\nE=/srv/files\n"); }, Delivered},
+        {"unreadable", [&] { QFile::setPermissions(path, {}); }, Nothing, true},
+        {"garbage", [&] {
+             static const char bytes[] = "\x89PNG\r\n\x1a\n\0\0\xff\xfe garbage";
+             writeFile(QByteArray(bytes, sizeof bytes - 1));
+         }, Nothing},
+        {"text that is no settings", [&] { writeFile("this is not a settings file\n"); }, Nothing},
+        {"entry that is no digest", [&] { writeFile("[General]\nLoginPassword=7395\n"); }, Nothing},
+        {"folder", [&] { QFile::remove(path); QDir().mkpath(path); }, Nothing},
+        {"pipe", [&] { pipe.emplace(path); ASSERT_TRUE(pipe->isValid()); }, Nothing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        forms::testing::ScriptedModal modal;
+        loginPassword::setLoginPassword(QStringLiteral("mine 1"));
+        c.make();
+        bool opened[2] = {};
+        const QString tried[2] = {QStringLiteral("7395"), QStringLiteral("mine 1")};
+        for (int i = 0; i < 2; ++i) {
+            auto &form = forms::testing::startProgram<frmLoginQuiz_1>();
+            click(form.txtPassword);
+            type(form.txtPassword, tried[i]);
+            {
+                std::optional<forms::testing::Unprivileged> asUser;
+                if (c.unprivileged)
+                    asUser.emplace();
+                click(form.cmdEnter);
+            }
+            opened[i] = !form.isVisible();
+            Application::resetForTesting();
+        }
+        EXPECT_EQ(opened[0], c.opens == Delivered);
+        EXPECT_EQ(opened[1], c.opens == Own);
+        if (c.opens == Nothing) {
+            EXPECT_EQ(modal.prompts().size(), 2u);
+            for (const Prompt &prompt : modal.prompts()) {
+                EXPECT_TRUE(prompt.prompt.contains(path)) << prompt.prompt.toStdString();
+                EXPECT_EQ(prompt.title, QStringLiteral("密码"));
+                EXPECT_EQ(prompt.style, 0);
+            }
+        }
+        if (pipe) {
+            EXPECT_FALSE(pipe->blockedAReader());
+            pipe.reset();
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "text/Random.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -287,6 +288,45 @@ TEST_F(MeanQuizForm, ClosingForm2LeavesForm1Running)
     EXPECT_TRUE(form->isVisible());
     click(form->Command3);
     EXPECT_TRUE(Application::hasEnded());
+}
+
+// An icon file named like the cloud picture whose directory announces 65,535 images, every one
+// the same small bitmap: refused at once with the reason, never decoded image by image.
+TEST_F(MeanQuizForm, ACraftedIconInPlaceOfThePictureIsRefusedWithTheReason)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(QDir(drive.path()).mkpath(QStringLiteral("coursework/第2章/可执行文件")));
+    constexpr int kEntries = 65535;
+    const std::uint32_t bitmapAt = 6 + 16 * kEntries;
+    QByteArray bitmap;
+    QDataStream header(&bitmap, QIODevice::WriteOnly);
+    header.setByteOrder(QDataStream::LittleEndian);
+    // A 16 x 16 bitmap of 4 bits a pixel with its mask, all black.
+    header << quint32(40) << qint32(16) << qint32(32) << quint16(1) << quint16(4) << quint32(0) << quint32(0)
+           << qint32(0) << qint32(0) << quint32(16) << quint32(0);
+    bitmap.append(QByteArray(16 * 4 + 16 * 8 + 16 * 4, '\0'));
+    QByteArray icon;
+    QDataStream out(&icon, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(kEntries);
+    for (int i = 0; i < kEntries; ++i)
+        out << quint8(16) << quint8(16) << quint8(16) << quint8(0) << quint16(1) << quint16(4) << quint32(bitmap.size())
+            << bitmapAt;
+    icon.append(bitmap);
+    QFile file(drive.filePath(QStringLiteral("coursework/第2章/可执行文件/Clouds.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(icon);
+    file.close();
+    forms::runtimeSettings()->setValue(QStringLiteral("drives/E"), drive.path());
+    click(form->Command1);
+    forms::runtimeSettings()->remove(QStringLiteral("drives/E"));
+
+    ASSERT_EQ(modal.prompts().size(), 1u);
+    const QString said = modal.prompts()[0].prompt;
+    EXPECT_TRUE(said.contains(QStringLiteral("e:\\coursework\\第2章\\可执行文件\\Clouds.jpg"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("65535"))) << said.toStdString();
+    EXPECT_TRUE(instance<Form2>().picture().isNull());
+    EXPECT_EQ(printedOnForm2().size(), 1u);
 }
 
 // The numbers are drawn after a reseed from the clock: from the same place of the generator, two

@@ -1,8 +1,11 @@
 #include "MeanQuiz.h"
 
+#include "text/Conversions.h"
 #include "text/Random.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -20,6 +23,23 @@ TEST(MeanQuiz, AverageText)
     for (const Case &c : cases)
         EXPECT_EQ(averageText(c.first, c.second, c.third), QString::fromUtf8(c.shown))
             << c.first << ' ' << c.second << ' ' << c.third;
+}
+
+// Numbers as large as a double holds: a sum that overflows, or a box holding a number beyond the
+// range, shows the runtime's overflow, never "inf"; a sum within the range keeps all its digits.
+TEST(MeanQuiz, AverageBeyondTheRangeOfADouble)
+{
+    const double beyond = forms::val(QStringLiteral("1e309"));
+    const std::pair<std::array<double, 3>, QString> overflowing[] = {
+        {{1e308, 1e308, 1e308}, "平均值为：溢出"},
+        {{1e308, 1e308, -1e308}, "平均值为：溢出"},  // ((a + b) + c): the first sum already overflows
+        {{beyond, 10, 10}, "平均值为：溢出"},
+        {{beyond, -beyond, 10}, "平均值为：溢出"},
+    };
+    for (const auto &[numbers, shown] : overflowing)
+        EXPECT_EQ(averageText(numbers[0], numbers[1], numbers[2]), shown) << numbers[0] << ' ' << numbers[1] << ' ' << numbers[2];
+    const QString large = averageText(1e308, -1e308, 3e307);
+    EXPECT_EQ(large, QStringLiteral("平均值为：") + QString::number(1e307, 'f', 0) + QStringLiteral("."));
 }
 
 TEST(MeanQuiz, NumbersRunFrom10To99)

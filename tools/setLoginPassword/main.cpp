@@ -6,11 +6,16 @@
 #include "LoginPassword.h"
 
 #include "core/RuntimeError.h"
+#include "core/Settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -57,6 +62,23 @@ bool readPassword(const char *prompt, std::string &line)
     return read;
 }
 
+// A terminal hands over at most this many bytes of one line and drops the rest unseen.
+constexpr std::size_t kTerminalLineBytes = 4095;
+
+// Why a line cannot be a password that the user can type back into the box, or nothing.
+std::optional<std::string> refusal(const std::string &line, bool terminal, QString &text)
+{
+    if (terminal && line.size() >= kTerminalLineBytes)
+        return "这一行太长：终端一行最多读入 4095 个字节，多出的部分会被截去。密码未改变。";
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8.decode(QByteArrayView(line.data(), qsizetype(line.size())));
+    if (utf8.hasError())
+        return "密码不是有效的 UTF-8 文本。密码未改变。";
+    if (text.isEmpty())
+        return "密码不能为空，密码未改变。";
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,6 +93,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "没有输入密码。\n");
         return 1;
     }
+    QString text;
+    if (const auto refused = refusal(password, isatty(STDIN_FILENO), text)) {
+        std::fprintf(stderr, "%s\n", refused->c_str());
+        return 1;
+    }
     if (isatty(STDIN_FILENO)) {
         std::string again;
         if (!readPassword("再输入一次：", again) || again != password) {
@@ -78,18 +105,20 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    if (password.empty()) {
-        std::fprintf(stderr, "密码不能为空，密码未改变。\n");
-        return 1;
-    }
-    const QString text = QString::fromUtf8(password);
     std::fill(password.begin(), password.end(), '\0');
     try {
         if (toDefaults) {
-            QSettings defaults(QString::fromLocal8Bit(argv[2]), QSettings::IniFormat);
-            defaults.setValue(loginPassword::kSettingName, QString::fromLatin1(loginPassword::digestOf(text)));
-            defaults.sync();
-            if (defaults.status() != QSettings::NoError) {
+            // Only the user's own configuration folder is made when missing, never another.
+            const QString path = QString::fromLocal8Bit(argv[2]);
+            if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+                std::fprintf(stderr, "文件夹“%s”不存在，密码未改变。\n",
+                             qPrintable(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+                return 1;
+            }
+            const auto defaults = forms::writableSettings(path);
+            defaults->setValue(loginPassword::kSettingName, QString::fromLatin1(loginPassword::digestOf(text)));
+            defaults->sync();
+            if (defaults->status() != QSettings::NoError) {
                 std::fprintf(stderr, "无法写入 %s\n", argv[2]);
                 return 1;
             }

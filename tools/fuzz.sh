@@ -1,0 +1,44 @@
+#!/bin/sh
+# Fuzzes the code that reads outside input, each libFuzzer target for the given number of seconds
+# (default 60): tools/fuzz.sh [seconds] [target...]. Builds with clang into build-fuzz/, keeps each
+# target's corpus there, and reports executions and findings (inputs that crash, disagree with the
+# documented behaviour, or take over a second) under build-fuzz/findings/<target>/.
+set -eu
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+targets=${*:-fuzzConversions fuzzDriveMap fuzzSettings fuzzPicture}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-fuzz"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DFORMS_FUZZ=ON >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$build" -j4 --target $targets
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+status=0
+for target in $targets; do
+    corpus="$build/corpus/$target"
+    findings="$build/findings/$target"
+    mkdir -p "$corpus" "$findings"
+    case $target in
+        fuzzPicture) cp -n "$root"/samples/coursework/*/*/* "$root"/*/res/*.ico "$root"/*/res/*.gif "$corpus"/ 2>/dev/null || true ;;
+        fuzzConversions) for seed in "2457" " 2 45 7" "-12.5x" "1.5E2" "1e308" "1D-3" "0.05"; do
+                             printf '%s' "$seed" > "$corpus/seed-$(printf '%s' "$seed" | md5sum | cut -c1-8)"; done ;;
+        fuzzDriveMap) printf '+/\ne:\\coursework\\flag.gif' > "$corpus/seed-root"
+                      printf '/\ne:\\tmp' > "$corpus/seed-top" ;;
+        fuzzSettings) printf '[General]\nLoginPassword="$argon2id$v=19$m=65536,t=2,p=1$x$y"\n[drives]\nE=/a,b\n' > "$corpus/seed" ;;
+    esac
+    log="$build/$target.log"
+    if ! "$build/tools/fuzz/$target" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=4096 \
+           -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+        status=1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1 s/p' "$log" | tail -n 1)
+    found=$(find "$findings" -type f | wc -l)
+    echo "$target: ${runs:-?} executions in ${took:-less than $seconds s (stopped at a finding)}, $found findings" \
+         "(log: build-fuzz/$target.log)"
+done
+exit $status

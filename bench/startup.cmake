@@ -1,18 +1,51 @@
-# Start-up to the first shown frame, and peak memory: each program against a bare Qt window with
-# the same controls, built the same way. `bench_startup` starts both as whole processes.
-add_library(firstFrameProbe STATIC startup/FirstFrameProbe.cpp startup/FirstFrameProbe.h)
-target_link_libraries(firstFrameProbe PUBLIC Qt6::Widgets)
+# Start-up to the first shown frame, and peak memory: each shipped program against a window of
+# plain toolkit widgets built from its own layout table, and against an empty window of its size.
+# `bench_startup` starts all three as whole processes with the first-frame probe loaded.
+add_library(firstFrameProbe MODULE startup/FirstFrameProbe.cpp)
+target_link_libraries(firstFrameProbe PRIVATE Qt6::Core)
 
-add_executable(firstFrame_bare startup/firstFrameBare.cpp)
-target_link_libraries(firstFrame_bare PRIVATE firstFrameProbe)
-target_compile_definitions(firstFrame_bare PRIVATE FIRST_FRAME_ICON="${CMAKE_SOURCE_DIR}/prjStaffTransfer/res/arrow.ico")
-
-get_target_property(STAFF_RESOURCES prjStaffTransfer_forms FORMS_RESOURCES)
-add_executable(firstFrame_prjStaffTransfer startup/firstFrameStaffTransfer.cpp ${STAFF_RESOURCES})
-target_link_libraries(firstFrame_prjStaffTransfer PRIVATE prjStaffTransfer_forms firstFrameProbe)
+add_executable(firstFrame_bare startup/bareWindow.cpp)
+target_link_libraries(firstFrame_bare PRIVATE Qt6::Widgets)
+add_executable(firstFrame_empty startup/emptyWindow.cpp)
+target_link_libraries(firstFrame_empty PRIVATE Qt6::Widgets)
 
 add_executable(bench_startup startup/startupBench.cpp)
 target_link_libraries(bench_startup PRIVATE benchmark::benchmark)
 target_compile_definitions(bench_startup PRIVATE
-  FIRST_FRAME_DIR="$<TARGET_FILE_DIR:firstFrame_bare>")
-add_dependencies(bench_startup firstFrame_bare firstFrame_prjStaffTransfer)
+  FIRST_FRAME_PROBE="$<TARGET_FILE:firstFrameProbe>"
+  BASELINE_DIR="$<TARGET_FILE_DIR:firstFrame_bare>"
+  PROGRAM_DIR="${CMAKE_BINARY_DIR}"
+  LAYOUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/layouts")
+add_dependencies(bench_startup firstFrameProbe firstFrame_bare firstFrame_empty)
+
+# The layout tables of every deliverable's forms, as the bare window reads them: one dumper a
+# deliverable (their plain functions may share names), over the form list that tests/ makes.
+get_property(deliverables GLOBAL PROPERTY FORMS_DELIVERABLES)
+set(layoutStamps "")
+set(startupPrograms "")
+foreach(deliverable IN LISTS deliverables)
+  # A program names its start-up form in main: `program.run<frmStartUp>()`.
+  file(STRINGS ${CMAKE_SOURCE_DIR}/${deliverable}/main.cpp startUp REGEX "run<[A-Za-z0-9_]+>")
+  if(startUp MATCHES "run<([A-Za-z0-9_]+)>")
+    list(APPEND startupPrograms "${deliverable}:${CMAKE_MATCH_1}")
+  endif()
+  get_target_property(resources ${deliverable}_forms FORMS_RESOURCES)
+  if(NOT resources)
+    set(resources "")
+  endif()
+  add_executable(dumpLayouts_${deliverable} startup/dumpLayouts.cpp
+                 ${CMAKE_BINARY_DIR}/tests/EveryForm_${deliverable}.cpp ${resources})
+  target_include_directories(dumpLayouts_${deliverable} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(dumpLayouts_${deliverable} PRIVATE ${deliverable}_forms)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layouts/${deliverable}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND dumpLayouts_${deliverable} ${CMAKE_CURRENT_BINARY_DIR}/layouts/${deliverable}
+                     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                     DEPENDS dumpLayouts_${deliverable}
+                     COMMENT "Layout tables of ${deliverable} for the start-up benchmark")
+  list(APPEND layoutStamps ${stamp})
+endforeach()
+add_custom_target(startupLayouts ALL DEPENDS ${layoutStamps})
+add_dependencies(bench_startup startupLayouts)
+list(JOIN startupPrograms "," startupPrograms)
+target_compile_definitions(bench_startup PRIVATE STARTUP_PROGRAMS="${startupPrograms}")

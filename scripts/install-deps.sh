@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-arphic-ukai
-  libsqlite3-dev mdbtools mdbtools-dev libsodium-dev
+  libsqlite3-dev mdbtools mdbtools-dev libsodium-dev libgif-dev
   libqt6sql6-psql postgresql
   xvfb x11-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi desktop-file-utils
 )

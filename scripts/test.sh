@@ -11,7 +11,10 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMS_
 cmake --build build-sanitize -j "$jobs"
 (
   cd build-sanitize
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  # The leak checker of this compiler's runtime can crash walking a thread's dynamic TLS blocks
+  # (a tracer fault at a small address, "LeakSanitizer has encountered a fatal error"); it then
+  # tracks none. Leaks in the heap are found as before.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
   LSAN_OPTIONS="suppressions=$PWD/../scripts/lsan-toolkit.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --output-on-failure -j "$jobs"

@@ -1,36 +1,44 @@
-#include "FirstFrameProbe.h"
-
-#include <QApplication>
+// The first-frame probe, loaded into every process that the start-up benchmark starts (through
+// LD_PRELOAD), so that the shipped programs and their baselines are measured alike and unchanged.
+// As the toolkit's application object is made it starts watching paints; once the first paint
+// of any window has been flushed, it prints the moment (the monotonic clock, in nanoseconds)
+// on standard output and ends the process at once, before any tear-down.
+#include <QCoreApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
-#include <QWidget>
-#include <cstdlib>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
-// Watches every paint in the application: the first one of the window or of any widget in it
-// (an opaque child may cover the window entirely, which then never paints itself).
 class FirstFrame : public QObject {
-public:
-    explicit FirstFrame(QWidget *window) : mWindow(window) {}
-
+protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && !mSeen && widget && widget->window() == mWindow) {
+        // An opaque child may cover its window entirely, which then never paints itself: the
+        // first paint of any widget counts.
+        if (event->type() == QEvent::Paint && !mSeen && watched->isWidgetType()) {
             mSeen = true;
             // Once this paint has been flushed to the window.
-            QTimer::singleShot(0, [] { std::exit(0); });
+            QTimer::singleShot(0, [] {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                std::fflush(stdout);
+                _exit(0);
+            });
         }
-        return QObject::eventFilter(watched, event);
+        return false;
     }
 
 private:
-    QPointer<QWidget> mWindow;
     bool mSeen = false;
 };
 
-} // namespace
+void watchPaints() { QCoreApplication::instance()->installEventFilter(new FirstFrame); }
 
-void quitAfterFirstFrame(QWidget *window) { qApp->installEventFilter(new FirstFrame(window)); }
+// Runs as the library is loaded, before the program's main.
+__attribute__((constructor)) void registerProbe() { qAddPreRoutine(watchPaints); }
+
+} // namespace

@@ -1,135 +1,224 @@
-// Start-up to the first shown frame and peak memory, as whole processes: every program against
-// the bare window. Each run starts the process afresh and waits for it to end at its first frame.
+// Start-up to the first shown frame and peak memory, as whole processes started afresh: every
+// shipped program against two windows of the plain toolkit started right beside it, one with the
+// same controls built from the program's own layout table (in the same fonts), and one of the
+// same size with nothing in it. The first-frame probe is loaded into all three alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
+#include <fstream>
 #include <map>
+#include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
 
 namespace {
 
+// Every program and its start-up form, whose layout the bare window is built from (as
+// startup.cmake finds them: "program:form,program:form,...").
+const std::vector<std::pair<std::string, std::string>> kPrograms = [] {
+    std::vector<std::pair<std::string, std::string>> programs;
+    std::stringstream list(STARTUP_PROGRAMS);
+    for (std::string entry; std::getline(list, entry, ',');)
+        if (const std::size_t colon = entry.find(':'); colon != std::string::npos)
+            programs.emplace_back(entry.substr(0, colon), entry.substr(colon + 1));
+    return programs;
+}();
+
 struct Run {
-    double seconds;
-    long peakKiB;
+    double seconds = -1;
+    long peakKiB = -1;
+    bool ok() const { return seconds > 0; }
 };
 
-// Each program's runs paired with a run of the bare window taken right beside it, so that the
-// ratios hold while the machine's speed drifts.
-struct Pair {
+// One program's run with the two baselines run beside it.
+struct Triple {
     Run program;
     Run bare;
+    Run empty;
 };
 
-std::map<std::string, std::vector<Pair>> &pairs()
+std::map<std::string, std::vector<Triple>> &triples()
 {
-    static std::map<std::string, std::vector<Pair>> all;
+    static std::map<std::string, std::vector<Triple>> all;
     return all;
 }
 
-Run startOnce(const std::string &program)
+std::string layoutFile(const std::string &program)
 {
-    const std::string path = std::string(FIRST_FRAME_DIR) + "/" + program;
+    for (const auto &[name, form] : kPrograms)
+        if (name == program)
+            return std::string(LAYOUT_DIR) + "/" + program + "/" + form + ".layout";
+    return {};
+}
+
+// The empty window's arguments: the client size and title of the start-up form (the layout
+// file's first line: "form", width, height, title, tab-separated).
+std::vector<std::string> emptyWindowArguments(const std::string &program)
+{
+    std::ifstream in(layoutFile(program));
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');)
+        fields.push_back(field);
+    if (fields.size() < 4 || fields[0] != "form")
+        return {};
+    return {fields[1], fields[2], fields[3]};
+}
+
+long long monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Starts the process with the probe loaded and waits for it to report its first frame and end.
+// A process that shows no frame within a while is stopped and counts as failed.
+Run startOnce(const std::vector<std::string> &command)
+{
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e)
-        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0)
             env.emplace_back(*e);
     env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    env.emplace_back(std::string("LD_PRELOAD=") + FIRST_FRAME_PROBE);
     std::vector<char *> envp;
     for (std::string &e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    char *argv[] = {const_cast<char *>(path.c_str()), nullptr};
+    std::vector<char *> argv;
+    for (const std::string &a : command)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
 
-    const auto start = std::chrono::steady_clock::now();
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&pid, path.c_str(), &quiet, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    if (spawned != 0)
-        return {-1, -1};
-    // A program that never shows a frame is stopped after a while and counts as failed.
+    const long long start = monotonicNanoseconds();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return {};
+    }
+    std::string said;
+    const long long deadline = start + 30'000'000'000LL;
+    for (;;) {
+        pollfd readable{out[0], POLLIN, 0};
+        const long long left = (deadline - monotonicNanoseconds()) / 1'000'000;
+        if (left <= 0 || poll(&readable, 1, int(left)) <= 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        char buffer[256];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        said.append(buffer, std::size_t(n));
+    }
+    close(out[0]);
     int status = 0;
     rusage usage{};
-    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            return {-1, -1};
-        }
-        usleep(200);
-    }
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {-1, -1};
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+    wait4(pid, &status, 0, &usage);
+    long long frame = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(said.c_str(), "first-frame %lld", &frame) != 1)
+        return {};
+    return {double(frame - start) / 1e9, usage.ru_maxrss};
 }
 
 void startUp(benchmark::State &state, const std::string &program)
 {
-    bool bareFirst = true;
+    const std::vector<std::string> shipped = {std::string(PROGRAM_DIR) + "/" + program + "/" + program};
+    const std::vector<std::string> bare = {std::string(BASELINE_DIR) + "/firstFrame_bare", layoutFile(program)};
+    std::vector<std::string> empty = {std::string(BASELINE_DIR) + "/firstFrame_empty"};
+    const std::vector<std::string> size = emptyWindowArguments(program);
+    if (size.empty()) {
+        state.SkipWithError(("no layout for " + program).c_str());
+        return;
+    }
+    empty.insert(empty.end(), size.begin(), size.end());
+    int turn = 0;
     for (auto _ : state) {
-        // The order alternates, so that neither side always runs on a warmer machine.
-        const Run first = startOnce(bareFirst ? "firstFrame_bare" : program);
-        const Run second = startOnce(bareFirst ? program : "firstFrame_bare");
-        const Run &bare = bareFirst ? first : second;
-        const Run &run = bareFirst ? second : first;
-        bareFirst = !bareFirst;
-        if (run.seconds < 0 || bare.seconds < 0) {
-            state.SkipWithError(("could not start " + program).c_str());
+        // The order turns round, so that none of the three always runs on a warmer machine.
+        Triple t;
+        Run *order[] = {&t.program, &t.bare, &t.empty};
+        const std::vector<std::string> *commands[] = {&shipped, &bare, &empty};
+        for (int i = 0; i < 3; ++i) {
+            const int which = (turn + i) % 3;
+            *order[which] = startOnce(*commands[which]);
+        }
+        ++turn;
+        if (!t.program.ok() || !t.bare.ok() || !t.empty.ok()) {
+            state.SkipWithError(("could not start " + program + " or a baseline beside it").c_str());
             return;
         }
-        state.SetIterationTime(run.seconds);
-        state.counters["peak_KiB"] = double(run.peakKiB);
-        state.counters["bare_ms"] = bare.seconds * 1e3;
-        pairs()[program].push_back({run, bare});
+        state.SetIterationTime(t.program.seconds);
+        state.counters["peak_KiB"] = double(t.program.peakKiB);
+        state.counters["bare_ms"] = t.bare.seconds * 1e3;
+        state.counters["empty_ms"] = t.empty.seconds * 1e3;
+        triples()[program].push_back(t);
     }
 }
 
-template <class T>
-double median(std::vector<T> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? double(values[n / 2]) : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2;
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const std::vector<std::string> programs = {"firstFrame_prjStaffTransfer"};
-    for (const std::string &program : programs)
-        benchmark::RegisterBenchmark(("startup/" + program.substr(11)).c_str(), startUp, program)
+    for (const auto &[program, form] : kPrograms)
+        benchmark::RegisterBenchmark(("startup/" + program).c_str(), startUp, program)
             ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nmedians over pairs of runs, each program against the bare window started beside it:\n");
-    for (const std::string &program : programs) {
-        std::vector<double> seconds, bareSeconds, timeRatios, memoryRatios;
-        for (const Pair &pair : pairs()[program]) {
-            seconds.push_back(pair.program.seconds);
-            bareSeconds.push_back(pair.bare.seconds);
-            timeRatios.push_back(pair.program.seconds / pair.bare.seconds);
-            memoryRatios.push_back(double(pair.program.peakKiB) / double(pair.bare.peakKiB));
+    std::printf("\nmedians over runs taken side by side: the program against the window with the same controls\n"
+                "(bare) and against the empty window of the same size\n\n");
+    std::printf("%-18s %9s %9s %9s %12s %12s %12s %12s\n", "program", "ms", "bare ms", "empty ms", "time/bare",
+                "memory/bare", "time/empty", "memory/empty");
+    for (const auto &[program, form] : kPrograms) {
+        const std::vector<Triple> &runs = triples()[program];
+        if (runs.empty())
+            continue;
+        std::vector<double> ms, bareMs, emptyMs, timeBare, memoryBare, timeEmpty, memoryEmpty;
+        for (const Triple &t : runs) {
+            ms.push_back(t.program.seconds * 1e3);
+            bareMs.push_back(t.bare.seconds * 1e3);
+            emptyMs.push_back(t.empty.seconds * 1e3);
+            timeBare.push_back(t.program.seconds / t.bare.seconds);
+            memoryBare.push_back(double(t.program.peakKiB) / double(t.bare.peakKiB));
+            timeEmpty.push_back(t.program.seconds / t.empty.seconds);
+            memoryEmpty.push_back(double(t.program.peakKiB) / double(t.empty.peakKiB));
         }
-        std::printf("%-20s %.1f ms against %.1f ms: start-up %.3fx, peak memory %.3fx of the bare window\n",
-                    program.substr(11).c_str(), median(seconds) * 1e3, median(bareSeconds) * 1e3, median(timeRatios),
-                    median(memoryRatios));
+        std::printf("%-18s %9.1f %9.1f %9.1f %11.3fx %11.3fx %11.3fx %11.3fx\n", program.c_str(), median(ms),
+                    median(bareMs), median(emptyMs), median(timeBare), median(memoryBare), median(timeEmpty),
+                    median(memoryEmpty));
     }
     return 0;
 }

@@ -25,7 +25,7 @@ constexpr std::array<OleColor, 25> kStandardScheme = {
     rgb(255, 255, 255), // 14 highlight text
     rgb(240, 240, 240), // 15 button face
     rgb(160, 160, 160), // 16 button shadow
-    rgb(109, 109, 109), // 17 grey text
+    rgb(128, 128, 128), // 17 grey text: disabled text, the classic value
     rgb(0, 0, 0),       // 18 button text
     rgb(67, 78, 84),    // 19 inactive caption text
     rgb(255, 255, 255), // 20 button highlight

@@ -15,7 +15,9 @@ inline constexpr OleColor HighlightText = 0x8000000E;
 inline constexpr OleColor ButtonFace = 0x8000000F;
 inline constexpr OleColor ButtonText = 0x80000012;
 inline constexpr OleColor WindowBackground = 0x80000005;
+inline constexpr OleColor WindowFrame = 0x80000006;
 inline constexpr OleColor WindowText = 0x80000008;
+inline constexpr OleColor GrayText = 0x80000011;
 } // namespace SystemColor
 
 // The colour on screen: system colours through the standard scheme, mapped here once.

@@ -29,6 +29,12 @@ void Control::applyWidgetRow(const ControlRow &row)
     if (!row.props.toolTipText.isEmpty())
         w->setToolTip(row.props.toolTipText);
     setColors(row.props.backColor, row.props.foreColor);
+    // Disabled text in the grey-text colour, whatever the control's own text colour; the parts of
+    // a control (a combo box's edit field and list) take it from the control.
+    QPalette palette = w->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, toQColor(SystemColor::GrayText));
+    w->setPalette(palette);
     w->setEnabled(row.props.enabled);
     if (!row.props.visible)
         w->setVisible(false);
@@ -78,7 +84,14 @@ void setPaletteColor(QWidget *widget, QPalette::ColorRole role, std::optional<Ol
     if (!color)
         return;
     QPalette palette = widget->palette();
-    palette.setColor(role, toQColor(*color));
+    const bool text = role == QPalette::WindowText || role == QPalette::Text || role == QPalette::ButtonText;
+    if (text) {
+        // A text colour is the enabled control's: disabled text stays grey.
+        palette.setColor(QPalette::Active, role, toQColor(*color));
+        palette.setColor(QPalette::Inactive, role, toQColor(*color));
+    } else {
+        palette.setColor(role, toQColor(*color));
+    }
     widget->setPalette(palette);
 }
 

@@ -14,7 +14,11 @@ FontSpec defaultFormFont() { return song(9); }
 
 QFont toQFont(const FontSpec &wanted)
 {
-    QFont font(wanted.face);
+    // By the installed face that the substitution table gives for the layout's face: for a name
+    // it does not know, the toolkit searches every installed face for fallbacks at the first text
+    // (about a tenth of a program's start-up). The table is not checked against the installed
+    // faces here, which would load the font database before any text needs it.
+    QFont font(QFont::substitute(wanted.face));
     // Pixel sizes at 96 dpi keep text in proportion to the twip geometry whatever the screen reports.
     font.setPixelSize(qMax(1, qRound(pointsToPixels(wanted.points))));
     font.setBold(wanted.bold);

@@ -2,6 +2,8 @@
 
 #include "forms/ClickRule.h"
 
+#include <QPainter>
+
 namespace forms {
 
 Qt::Alignment toQtAlignment(Alignment alignment, Qt::Alignment vertical)
@@ -25,17 +27,32 @@ Label::Label(const ControlRow &row, QWidget *parent) : QLabel(parent), Control(r
     applyWidgetRow(row);
     setAlignment(toQtAlignment(row.props.alignment, Qt::AlignTop));
     if (row.props.borderStyle.value_or(BorderStyle::None) == BorderStyle::FixedSingle) {
-        setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        setLineWidth(1);
-        // The text starts just inside the border; the toolkit's own indent for framed labels
-        // (half an "x") would push a large font below the bottom edge.
-        setIndent(0);
+        // The border is drawn in paintEvent; the text starts just inside it.
+        mBordered = true;
+        setContentsMargins(1, 1, 1, 1);
     }
     setCaption(row.caption);
     ClickRule::attach(this, [this] { emit Click(); }, [this] { emit DblClick(); });
-    // A label is drawn on its container, beneath every control that has a window of its own
-    // (a text box it overlaps stays whole).
-    lower();
+    // A label is drawn on its container, beneath every control that has a window of its own (a
+    // text box it overlaps stays whole); among the labels, a later row lies over an earlier one.
+    if (QWidget *container = parentWidget())
+        for (QObject *sibling : container->children())
+            if (auto *windowed = qobject_cast<QWidget *>(sibling);
+                windowed && windowed != this && !qobject_cast<Label *>(windowed)) {
+                stackUnder(windowed);
+                break;
+            }
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!mBordered)
+        return;
+    // A single dark line on all four sides, whatever the label's colours.
+    QPainter painter(this);
+    painter.setPen(toQColor(SystemColor::WindowFrame));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void Label::setCaption(const QString &caption)

@@ -24,6 +24,12 @@ public:
 signals:
     void Click();
     void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool mBordered = false;
 };
 
 // The toolkit's alignment for a row's: horizontally as the row says, vertically as given.

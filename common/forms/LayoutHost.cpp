@@ -72,7 +72,8 @@ void LayoutHost::focusFirstControl(const QWidget *window)
         QWidget *w = control->widget();
         // A combo box takes the focus in its edit field, the frame's focus proxy.
         const QWidget *taker = w->focusProxy() ? w->focusProxy() : w;
-        if (w->isEnabled() && w->isVisibleTo(window) && taker->focusPolicy() != Qt::NoFocus) {
+        // Tab's own rule: an option group is entered at its one tab stop.
+        if (w->isEnabled() && w->isVisibleTo(window) && (taker->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }

@@ -1,7 +1,7 @@
 #include "forms/MousePointer.h"
 
-#include "files/IconFile.h"
 #include "core/RuntimeError.h"
+#include "files/IconDirectory.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "forms/Control.h"
 
 #include <QRadioButton>
+#include <vector>
 
 namespace forms {
 
@@ -10,6 +11,10 @@ namespace forms {
 // one group: selecting one clears the others of that group only. A group may have nothing
 // selected, as it starts; the user then selects by clicking, or by Space on the focused button.
 // Taking the focus alone (Tab, or the form's first focus) selects nothing.
+//
+// A group is one tab stop: Tab enters it at its selected button, or at its first (in tab order)
+// while none is selected; the arrow keys move to the next or previous button of the group, round
+// at the ends, and select it.
 class OptionButton : public QRadioButton, public Control {
     Q_OBJECT
 public:
@@ -34,6 +39,15 @@ signals:
 protected:
     // The whole control answers a click, not only its circle and caption.
     bool hitButton(const QPoint &pos) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // The group's buttons in tab order, those that can take the focus.
+    std::vector<OptionButton *> reachableButtons() const;
+    // Leaves Tab to one button of the group: the selected one, else the first.
+    void updateTabStop();
 };
 
 } // namespace forms

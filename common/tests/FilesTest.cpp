@@ -1,5 +1,4 @@
 #include "files/DriveMap.h"
-#include "files/IconFile.h"
 #include "files/Picture.h"
 #include "core/RuntimeError.h"
 #include "core/Settings.h"
@@ -313,19 +312,9 @@ TEST(DriveMapDefault, DriveDIsTheUsersDocumentsFolderOrTheHomeFolder)
     EXPECT_EQ(saved, withDocuments + QStringLiteral("/scores.dat"));
 }
 
-TEST(IconFile, WrittenIconsReadBackWithEverySizeColourAndTransparency)
+TEST(IconPicture, LoadsWithEverySizeColourAndTransparency)
 {
-    IconImage big{32, std::vector<std::uint8_t>(32 * 32, IconImage::kTransparent)};
-    IconImage small{16, std::vector<std::uint8_t>(16 * 16, 6)};
-    big.pixels[0] = 9;           // top-left: bright red
-    big.pixels[32 * 31 + 31] = 0; // bottom-right: black
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("test.ico"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(iconFileBytes({big, small}));
-    file.close();
-
+    const QString path = QStringLiteral(FORMS_TEST_FIXTURES "/twoSizes.ico");
     const Picture picture = Picture::fromFile(path);
     EXPECT_TRUE(picture.isIcon());
     EXPECT_EQ(picture.size(), QSize(32, 32));

@@ -1,4 +1,3 @@
-#include "files/IconFile.h"
 #include "forms/Form.h"
 #include "forms/Label.h"
 #include "forms/MousePointer.h"
@@ -11,11 +10,6 @@ namespace {
 
 using namespace forms;
 
-forms::IconImage filled(int size, std::uint8_t index)
-{
-    return {size, std::vector<std::uint8_t>(std::size_t(size * size), index)};
-}
-
 QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     QFile file(dir.filePath(name));
@@ -27,9 +21,8 @@ QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &b
 TEST(MousePointer, TheMouseIconIsThePointerOverTheControlWithItsHotSpot)
 {
     QTemporaryDir dir;
-    const QString cursor = write(dir, "hand.cur",
-                                 cursorFileBytes({filled(16, 15), filled(32, 15)}, {QPoint(0, 5), QPoint(0, 10)}));
-    const QString icon = write(dir, "plain.ico", iconFileBytes({filled(32, 15)}));
+    const QString cursor = QStringLiteral(FORMS_TEST_FIXTURES "/twoSizes.cur");
+    const QString icon = QStringLiteral(FORMS_TEST_FIXTURES "/twoSizes.ico");
     const QString broken = write(dir, "broken.ico", QByteArray("not an icon at all"));
     struct Case {
         const char *what;

@@ -2,6 +2,7 @@
 #include "frmLoginQuiz_2.h"
 
 #include "testing/Driving.h"
+#include "testing/Looks.h"
 #include "testing/Reseed.h"
 #include "testing/ScriptedModal.h"
 #include "text/Random.h"
@@ -59,6 +60,14 @@ TEST_F(QuizForm, OpensWithASumAndTheFocusInTheAnswerBox)
     for (const auto *label : {quiz->Label1, quiz->Label2})
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-9][0-9][0-9]$")).match(label->text()).hasMatch())
             << label->text().toStdString();
+}
+
+// The heading above and the "+" beside them leave the number boxes' borders whole.
+TEST_F(QuizForm, BothNumbersStandInAWholeSingleLineBorder)
+{
+    for (forms::Label *label : {quiz->Label1, quiz->Label2})
+        EXPECT_EQ(forms::testing::ringColour(forms::testing::shownImage(label)), toQColor(SystemColor::WindowFrame))
+            << label->name().toStdString();
 }
 
 TEST_F(QuizForm, RightAnswerStaysAndCanBeJudgedAgain)

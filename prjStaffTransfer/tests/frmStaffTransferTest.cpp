@@ -3,6 +3,7 @@
 #include "frmStaffTransfer.h"
 
 #include "testing/Driving.h"
+#include "testing/Looks.h"
 #include "testing/Mouse.h"
 #include "testing/ScriptedModal.h"
 
@@ -110,7 +111,8 @@ TEST_F(StaffTransfer, ControlsStandWhereTheLayoutPutsThem)
     EXPECT_EQ(form->txtName->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(form->lblDept->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(form->lblDept->palette().color(QPalette::Window), QColor(255, 255, 255));
-    EXPECT_NE(form->lblDept->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(forms::testing::ringColour(forms::testing::shownImage(form->lblDept)),
+              forms::toQColor(forms::SystemColor::WindowFrame));
     // The graphical button shows the arrow at 32 pixels and is announced by its tip text.
     EXPECT_EQ(form->cmdMove->text(), QString());
     EXPECT_EQ(form->cmdMove->iconSize(), QSize(32, 32));

@@ -1,8 +1,10 @@
 #include "frmWelcome.h"
 
 #include "testing/Driving.h"
+#include "testing/Looks.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -40,12 +42,14 @@ TEST(Welcome, AtStartTheLabelIsAnEmptyBorderedBoxInTheInactiveBorderColour)
     const QPalette palette = form.lblWord->palette();
     EXPECT_EQ(palette.color(QPalette::Window), toQColor(SystemColor::InactiveBorder));
     EXPECT_EQ(palette.color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_EQ(form.lblWord->frameShape(), QFrame::Panel);
-    EXPECT_EQ(form.lblWord->font().family(), "宋体");
+    // "宋体", shown in the Song face installed for it.
+    EXPECT_TRUE(QFontInfo(form.lblWord->font()).family().startsWith("AR PL UMing"));
     EXPECT_EQ(form.lblWord->font().pixelSize(), 29); // 21.75 pt
     EXPECT_EQ(form.lblWord->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    // What the user sees inside the border: the box's colour all over.
-    const QImage box = form.lblWord->grab().toImage();
+    // What the user sees: a single dark line round the box, the box's colour all over inside it.
+    const QImage box = forms::testing::shownImage(form.lblWord);
+    EXPECT_EQ(forms::testing::ringColour(box), toQColor(SystemColor::WindowFrame));
+    EXPECT_EQ(forms::testing::ringColour(box, 1), toQColor(SystemColor::InactiveBorder));
     EXPECT_EQ(box.pixelColor(box.width() / 2, box.height() / 2), toQColor(SystemColor::InactiveBorder));
 }
 

@@ -18,7 +18,7 @@ void put(QByteArray &out, T value)
 
 } // namespace
 
-QByteArray bmpFileBytes(const forms::IndexedImage &image, int bitsPerPixel)
+QByteArray bmpFileBytes(const pictures::IndexedImage &image, int bitsPerPixel)
 {
     const int colours = 1 << bitsPerPixel;
     if ((bitsPerPixel != 4 && bitsPerPixel != 8) || int(image.palette.size()) > colours) {

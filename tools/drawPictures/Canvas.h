@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/IconFile.h"
+#include "IconFile.h"
 
 #include <QPointF>
 #include <vector>
@@ -21,15 +21,15 @@ public:
     // the outline colour.
     void outline(std::uint8_t index);
 
-    const forms::IconImage &image() const { return mImage; }
+    const pictures::IconImage &image() const { return mImage; }
 
 private:
-    forms::IconImage mImage;
+    pictures::IconImage mImage;
 };
 
 // Palette indices of the standard 16 colours, by name.
 namespace Ink {
-inline constexpr std::uint8_t None = forms::IconImage::kTransparent;
+inline constexpr std::uint8_t None = pictures::IconImage::kTransparent;
 inline constexpr std::uint8_t Black = 0;
 inline constexpr std::uint8_t DarkRed = 1;
 inline constexpr std::uint8_t DarkGreen = 2;

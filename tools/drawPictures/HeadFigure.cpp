@@ -74,7 +74,7 @@ void drawDetails16(Canvas &canvas)
 
 int signFaceSide(int size) { return size == 16 ? 5 : 10; }
 
-forms::IconImage headWithSign(int size, std::initializer_list<const char *> mark)
+pictures::IconImage headWithSign(int size, std::initializer_list<const char *> mark)
 {
     Canvas canvas(size);
     if (size == 16) {

@@ -19,6 +19,8 @@ QByteArray drawHeadQuestionIcon();
 QByteArray drawHeadCrossIcon();
 QByteArray drawChinaFlag();
 QByteArray drawUsaFlag();
+QByteArray drawTestIcon();
+QByteArray drawTestCursor();
 QByteArray drawToolboxBitmap();
 QByteArray drawPandaSitting();
 QByteArray drawPandaWaving();
@@ -33,6 +35,8 @@ inline std::vector<PictureDrawing> allPictures()
         {QStringLiteral("prjWelcome/res/headCross.ico"), drawHeadCrossIcon},
         {QStringLiteral("samples/coursework/第3章/可执行文件/中国.gif"), drawChinaFlag},
         {QStringLiteral("samples/coursework/第3章/可执行文件/美国.gif"), drawUsaFlag},
+        {QStringLiteral("common/tests/fixtures/twoSizes.ico"), drawTestIcon},
+        {QStringLiteral("common/tests/fixtures/twoSizes.cur"), drawTestCursor},
         {QStringLiteral("FlipPicture/res/toolbox.bmp"), drawToolboxBitmap},
         {QStringLiteral("samples/coursework/第8章/例子/panda1.bmp"), drawPandaSitting},
         {QStringLiteral("samples/coursework/第8章/例子/panda2.bmp"), drawPandaWaving},

@@ -83,9 +83,9 @@ void Raster::fillEllipse(QPointF centre, double radiusX, double radiusY, QRgb co
     fillPolygon(corners, colour);
 }
 
-forms::IndexedImage Raster::indexed() const
+pictures::IndexedImage Raster::indexed() const
 {
-    forms::IndexedImage image;
+    pictures::IndexedImage image;
     image.width = mWidth;
     image.height = mHeight;
     std::map<QRgb, std::uint8_t> indexOf;

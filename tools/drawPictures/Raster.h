@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/GifFile.h"
+#include "GifFile.h"
 
 #include <QPointF>
 #include <QRgb>
@@ -23,7 +23,7 @@ public:
     QRgb pixel(int x, int y) const { return mPixels[std::size_t(y * mWidth + x)]; }
 
     // The picture with its palette; a drawing with more than 256 colours is a fault of the drawing.
-    forms::IndexedImage indexed() const;
+    pictures::IndexedImage indexed() const;
 
 private:
     int mWidth;

@@ -6,7 +6,7 @@ namespace {
 
 // The arrow in a square of `size` pixels: `length` long and `height` high, centred, with a shaft
 // `shaft` high and a head taking `head` pixels of the length.
-forms::IconImage arrow(int size, int length, int height, int shaft, int head)
+pictures::IconImage arrow(int size, int length, int height, int shaft, int head)
 {
     Canvas canvas(size);
     const double left = (size - length) / 2.0;
@@ -30,5 +30,5 @@ forms::IconImage arrow(int size, int length, int height, int shaft, int head)
 QByteArray drawArrowIcon()
 {
     // The head's corners fall between pixel centres: one pixel more on paper gives the height on screen.
-    return forms::iconFileBytes({arrow(32, 20, 23, 10, 11), arrow(16, 10, 12, 5, 6)});
+    return pictures::iconFileBytes({arrow(32, 20, 23, 10, 11), arrow(16, 10, 12, 5, 6)});
 }

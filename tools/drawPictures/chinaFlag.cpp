@@ -22,5 +22,5 @@ QByteArray drawChinaFlag()
         const QPointF towards = large - centre;
         flag.fillPolygon(star(centre, square, std::atan2(towards.y(), towards.x())), yellow);
     }
-    return forms::gifFileBytes(flag.indexed());
+    return pictures::gifFileBytes(flag.indexed());
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-forms::IconImage hand32()
+pictures::IconImage hand32()
 {
     Canvas canvas(32);
     drawArt(canvas, {
@@ -42,7 +42,7 @@ forms::IconImage hand32()
     return canvas.image();
 }
 
-forms::IconImage hand16()
+pictures::IconImage hand16()
 {
     Canvas canvas(16);
     drawArt(canvas, {
@@ -69,5 +69,5 @@ forms::IconImage hand16()
 QByteArray drawHandCursor()
 {
     // The hot spot: the middle of the finger tip, on the left edge.
-    return forms::cursorFileBytes({hand32(), hand16()}, {QPoint(0, 10), QPoint(0, 5)});
+    return pictures::cursorFileBytes({hand32(), hand16()}, {QPoint(0, 10), QPoint(0, 5)});
 }

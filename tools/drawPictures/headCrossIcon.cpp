@@ -4,7 +4,7 @@
 
 QByteArray drawHeadCrossIcon()
 {
-    const forms::IconImage large = headWithSign(32, {
+    const pictures::IconImage large = headWithSign(32, {
         "..........",
         ".RR....RR.",
         "..RR..RR..",
@@ -16,12 +16,12 @@ QByteArray drawHeadCrossIcon()
         ".RR....RR.",
         "..........",
     });
-    const forms::IconImage small = headWithSign(16, {
+    const pictures::IconImage small = headWithSign(16, {
         "R...R",
         ".R.R.",
         "..R..",
         ".R.R.",
         "R...R",
     });
-    return forms::iconFileBytes({large, small});
+    return pictures::iconFileBytes({large, small});
 }

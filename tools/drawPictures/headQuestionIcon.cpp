@@ -5,7 +5,7 @@
 
 QByteArray drawHeadQuestionIcon()
 {
-    const forms::IconImage large = headWithSign(32, {
+    const pictures::IconImage large = headWithSign(32, {
         "..........",
         "...MMMM...",
         "..MM..MM..",
@@ -17,12 +17,12 @@ QByteArray drawHeadQuestionIcon()
         "....MM....",
         "....MM....",
     });
-    const forms::IconImage small = headWithSign(16, {
+    const pictures::IconImage small = headWithSign(16, {
         ".MMM.",
         "...M.",
         "..M..",
         ".....",
         "..M..",
     });
-    return forms::iconFileBytes({large, small});
+    return pictures::iconFileBytes({large, small});
 }

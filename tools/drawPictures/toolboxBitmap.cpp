@@ -47,10 +47,10 @@ QByteArray drawToolboxBitmap()
         "....KGG.........",
         "...K............",
     };
-    forms::IndexedImage image;
+    pictures::IndexedImage image;
     image.width = 16;
     image.height = 15;
-    const forms::Palette16 &palette = forms::standardPalette16();
+    const pictures::Palette16 &palette = pictures::standardPalette16();
     image.palette.assign(palette.begin(), palette.end());
     for (const char *row : rows)
         for (int x = 0; x < 16; ++x)

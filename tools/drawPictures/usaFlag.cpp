@@ -31,5 +31,5 @@ QByteArray drawUsaFlag()
             flag.fillPolygon(star(QPointF(column * across, row * down), radius, -M_PI / 2), white);
         }
     }
-    return forms::gifFileBytes(flag.indexed());
+    return pictures::gifFileBytes(flag.indexed());
 }

@@ -2,14 +2,12 @@
 
 #include <QByteArray>
 #include <QPoint>
-#include <QSize>
 #include <QRgb>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
-namespace forms {
+namespace pictures {
 
 // The 16 colours of a 16-colour picture, in the standard order (0 black ... 15 white).
 using Palette16 = std::array<QRgb, 16>;
@@ -31,12 +29,4 @@ QByteArray iconFileBytes(const std::vector<IconImage> &images, const Palette16 &
 QByteArray cursorFileBytes(const std::vector<IconImage> &images, const std::vector<QPoint> &hotSpots,
                            const Palette16 &palette = standardPalette16());
 
-// What the directory of an icon or cursor file says of each image, in file order; nothing for
-// bytes that are neither. Only a cursor file names hot spots.
-struct IconDirectoryEntry {
-    QSize size;
-    std::optional<QPoint> hotSpot;
-};
-std::vector<IconDirectoryEntry> iconDirectory(const QByteArray &file);
-
-} // namespace forms
+} // namespace pictures

@@ -1,8 +1,8 @@
-#include "files/IconFile.h"
+#include "IconFile.h"
 
 #include <QtEndian>
 
-namespace forms {
+namespace pictures {
 
 const Palette16 &standardPalette16()
 {
@@ -76,10 +76,6 @@ QByteArray bitmapBytes(const IconImage &image, const Palette16 &palette)
     return out;
 }
 
-} // namespace
-
-namespace {
-
 // The icon file format; a cursor file (type 2) is the same but for the hot spot of each image,
 // which takes the place of the planes and bit count of the directory entry.
 QByteArray directoryFileBytes(std::uint16_t type, const std::vector<IconImage> &images,
@@ -129,25 +125,4 @@ QByteArray cursorFileBytes(const std::vector<IconImage> &images, const std::vect
     return directoryFileBytes(2, images, hotSpots, palette);
 }
 
-std::vector<IconDirectoryEntry> iconDirectory(const QByteArray &file)
-{
-    std::vector<IconDirectoryEntry> entries;
-    if (file.size() < 6 || qFromLittleEndian<std::uint16_t>(file.constData()) != 0)
-        return entries;
-    const auto type = qFromLittleEndian<std::uint16_t>(file.constData() + 2);
-    const auto count = qFromLittleEndian<std::uint16_t>(file.constData() + 4);
-    if ((type != 1 && type != 2) || file.size() < 6 + 16 * qsizetype(count))
-        return entries;
-    for (int i = 0; i < count; ++i) {
-        const char *entry = file.constData() + 6 + 16 * i;
-        IconDirectoryEntry read;
-        read.size = QSize(std::uint8_t(entry[0]) == 0 ? 256 : std::uint8_t(entry[0]),
-                          std::uint8_t(entry[1]) == 0 ? 256 : std::uint8_t(entry[1]));
-        if (type == 2)
-            read.hotSpot = QPoint(qFromLittleEndian<std::uint16_t>(entry + 4), qFromLittleEndian<std::uint16_t>(entry + 6));
-        entries.push_back(read);
-    }
-    return entries;
-}
-
-} // namespace forms
+} // namespace pictures

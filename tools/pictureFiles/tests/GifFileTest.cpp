@@ -1,4 +1,4 @@
-#include "files/GifFile.h"
+#include "GifFile.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -8,7 +8,7 @@
 
 namespace {
 
-using forms::IndexedImage;
+using pictures::IndexedImage;
 
 IndexedImage makeImage(int width, int height, int colours, const std::function<int(int x, int y)> &indexAt)
 {
@@ -27,7 +27,7 @@ IndexedImage makeImage(int width, int height, int colours, const std::function<i
 // be the palette colour written there.
 void expectReadsBack(const IndexedImage &image, const char *what)
 {
-    const QByteArray bytes = forms::gifFileBytes(image);
+    const QByteArray bytes = pictures::gifFileBytes(image);
     ASSERT_FALSE(bytes.isEmpty()) << what;
     QBuffer buffer;
     buffer.setData(bytes);
@@ -80,7 +80,7 @@ TEST(GifFile, APictureTheFormatCannotHoldGivesNoBytes)
     pixelsMissing.pixels.pop_back();
     IndexedImage empty;
     for (const IndexedImage *image : {&tooManyColours, &indexOutsidePalette, &noPalette, &pixelsMissing, &empty})
-        EXPECT_TRUE(forms::gifFileBytes(*image).isEmpty());
+        EXPECT_TRUE(pictures::gifFileBytes(*image).isEmpty());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace forms {
+namespace pictures {
 
 // A picture of at most 256 colours: a palette index per pixel, row by row from the top.
 struct IndexedImage {
@@ -15,9 +15,9 @@ struct IndexedImage {
     std::vector<std::uint8_t> pixels;   // width * height indices into the palette
 };
 
-// The bytes of a GIF file (GIF89a, one image, no transparency) holding the picture, its pixels
-// compressed with LZW. A picture that does not fit the format (no pixels, more than 256 colours,
-// an index outside the palette, a side over 65535) gives an empty array.
+// The bytes of a GIF file (GIF89a, one image, no transparency) holding the picture, written by
+// giflib. A picture that does not fit the format (no pixels, more than 256 colours, an index
+// outside the palette, a side over 65535) gives an empty array.
 QByteArray gifFileBytes(const IndexedImage &image);
 
-} // namespace forms
+} // namespace pictures

@@ -1,0 +1,166 @@
+// dumpLayouts DIR: writes the layout table of every form of one deliverable to DIR/<form>.layout,
+// one tab-separated line a row, in pixels and resolved faces, and copies the pictures that the
+// rows name beside it: what firstFrame_bare builds its window of plain toolkit widgets from.
+// Each row carries what its control shows once the form has loaded (texts its Load handler put
+// there, list items, enabled and visible), so that the bare window's first frame shows the same.
+#include "EveryForm.h"
+
+#include "forms/Application.h"
+#include "forms/Control.h"
+#include "forms/Fonts.h"
+#include "forms/Twips.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QString escaped(QString text)
+{
+    return text.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
+        .replace(QStringLiteral("\t"), QStringLiteral("\\t"))
+        .replace(QStringLiteral("\n"), QStringLiteral("\\n"));
+}
+
+QString colour(const std::optional<forms::OleColor> &value)
+{
+    return value ? forms::toQColor(*value).name() : QString();
+}
+
+// The face the toolkit gives the font (the substitute of "宋体" and the like) and its pixel size.
+QStringList fontFields(const std::optional<forms::FontSpec> &spec)
+{
+    if (!spec)
+        return {QString(), QString(), QString(), QString(), QString()};
+    const QFont font = forms::toQFont(*spec);
+    return {QFontInfo(font).family(), QString::number(font.pixelSize()), QString::number(int(spec->bold)),
+            QString::number(int(spec->italic)), QString::number(int(spec->underline))};
+}
+
+// A picture of the deliverable's own, copied out of its resources; the copy's path.
+QString copied(const QString &resource, const QDir &dir)
+{
+    if (resource.isEmpty())
+        return {};
+    const QString target = dir.filePath(QFileInfo(resource).fileName());
+    QFile::remove(target);
+    if (!QFile::copy(resource, target)) {
+        std::fprintf(stderr, "dumpLayouts: cannot copy %s\n", qPrintable(resource));
+        std::exit(1);
+    }
+    return target;
+}
+
+// The text a control shows, and the items of its list, as the loaded form has them.
+struct Shown {
+    QString text;
+    QStringList items;
+};
+
+Shown shownBy(const forms::ControlRow &row, const QWidget *widget)
+{
+    if (!widget)
+        return {row.caption, {}};
+    Shown shown{row.caption, {}};
+    // A frame's children are controls of their own; a combo box's are its parts.
+    const bool parts = QLatin1String(row.kind->name) != QLatin1String("Frame");
+    const auto own = [&](auto *found) { return found ? found : parts ? widget->findChild<decltype(found)>() : nullptr; };
+    if (const auto *edit = own(qobject_cast<const QLineEdit *>(widget)))
+        shown.text = edit->text();
+    else if (const auto *label = qobject_cast<const QLabel *>(widget))
+        shown.text = label->text();
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        shown.text = button->text();
+    if (const auto *list = own(qobject_cast<const QListWidget *>(widget)))
+        for (int i = 0; i < list->count(); ++i)
+            shown.items << list->item(i)->text();
+    // A grid: its column count, its headers, then its cells row by row (as many rows as a first
+    // frame can show).
+    if (const auto *grid = qobject_cast<const QTableView *>(widget); grid && grid->model()) {
+        const QAbstractItemModel *model = grid->model();
+        const int columns = model->columnCount();
+        shown.items << QString::number(columns);
+        for (int c = 0; c < columns; ++c)
+            shown.items << model->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < std::min(model->rowCount(), 100); ++r)
+            for (int c = 0; c < columns; ++c)
+                shown.items << model->index(r, c).data().toString();
+    }
+    if (const auto *combo = own(qobject_cast<const QComboBox *>(widget)))
+        for (int i = 0; i < combo->count(); ++i)
+            shown.items << combo->itemText(i);
+    return shown;
+}
+
+QString line(const forms::ControlRow &row, const QWidget *widget, const QDir &dir)
+{
+    using forms::twipsToPixels;
+    const forms::Props &p = row.props;
+    const Shown shown = shownBy(row, widget);
+    const bool enabled = widget ? widget->isEnabled() : p.enabled;
+    const bool visible = widget ? !widget->isHidden() : p.visible;
+    QStringList f{QString::fromLatin1(row.kind->name), row.name, p.container,
+                  QString::number(twipsToPixels(row.left)), QString::number(twipsToPixels(row.top)),
+                  QString::number(twipsToPixels(row.width)), QString::number(twipsToPixels(row.height)),
+                  escaped(shown.text)};
+    f += fontFields(p.font);
+    f += {QString::number(int(enabled)), QString::number(int(visible)), QString::number(p.tabIndex),
+          QString::number(p.style), QString::number(int(p.alignment)),
+          p.borderStyle ? QString::number(int(*p.borderStyle)) : QString(), colour(p.backColor), colour(p.foreColor),
+          copied(p.picture, dir), escaped(p.toolTipText), QString::number(int(!p.passwordChar.isEmpty())),
+          QString::number(int(p.multiLine)), QString::number(int(p.stretch)), copied(p.mouseIcon, dir),
+          escaped(shown.items.join(u'\n')), QString::number(p.scrollBars)};
+    return f.join(u'\t');
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: dumpLayouts DIR\n");
+        return 2;
+    }
+    forms::Application runtime(argc, argv, QStringLiteral("dumpLayouts"));
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(dir.path());
+    for (const EveryFormEntry &entry : everyForm()) {
+        const forms::Layout &layout = entry.layout();
+        const std::unique_ptr<forms::Form> loaded = entry.make();
+        loaded->runLoad();
+        loaded->Show();
+        QHash<QString, const QWidget *> widgets;
+        for (forms::Control *control : loaded->controls())
+            widgets.insert(control->name(), control->widget());
+        const forms::ControlRow &form = layout.form;
+        QStringList lines;
+        const QStringList formFont = fontFields(form.props.font.value_or(forms::defaultFormFont()));
+        const QStringList appFont = fontFields(forms::defaultFormFont());
+        lines << QStringList{QStringLiteral("form"), QString::number(forms::twipsToPixels(form.width)),
+                             QString::number(forms::twipsToPixels(form.height)), escaped(form.caption), formFont[0],
+                             formFont[1], appFont[0], appFont[1]}
+                     .join(u'\t');
+        // Containers before what they hold.
+        for (const bool inContainer : {false, true})
+            for (const forms::ControlRow &row : layout.controls)
+                if (row.props.container.isEmpty() != inContainer)
+                    lines << line(row, widgets.value(row.name), dir);
+        QFile out(dir.filePath(QString::fromLatin1(entry.name) + QStringLiteral(".layout")));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(lines.join(u'\n').toUtf8() + '\n') < 0) {
+            std::fprintf(stderr, "dumpLayouts: cannot write %s\n", qPrintable(out.fileName()));
+            return 1;
+        }
+    }
+    return 0;
+}

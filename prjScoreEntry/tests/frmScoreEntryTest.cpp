@@ -155,15 +155,17 @@ TEST_F(ScoreEntry, AssistiveToolsReadTheFormAndItsControlsByWhatTheyAre)
     const Case cases[] = {
         {form, QAccessible::Window, "输入学生信息"},      {form->fraStu, QAccessible::Grouping, "输入学生信息"},
         {form->lblCode, QAccessible::StaticText, "学号"}, {form->txtCode, QAccessible::EditableText, nullptr},
-        {form->lstStu, QAccessible::List, nullptr},        {form->cmdAdd, QAccessible::Button, "添 加"},
+        {form->lstStu, QAccessible::List, nullptr},
+        {form->cmdAdd, QAccessible::Button, "添 加"},
         {form->cmdSave, QAccessible::Button, "保 存"},
     };
     for (const Case &c : cases) {
         QAccessibleInterface *node = QAccessible::queryAccessibleInterface(c.widget);
         ASSERT_NE(node, nullptr) << c.widget->objectName().toStdString();
         EXPECT_EQ(node->role(), c.role) << c.widget->objectName().toStdString();
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(node->text(QAccessible::Name), QString::fromUtf8(c.name)) << c.widget->objectName().toStdString();
+        }
     }
 }
 

@@ -14,7 +14,7 @@ TEST(EveryForm, BuildsFromItsLayoutTable)
             const std::unique_ptr<forms::Form> form = entry.make();
             EXPECT_EQ(form->name(), QString::fromLatin1(entry.name));
             EXPECT_EQ(form->controls().size(), entry.layout().controls.size()) << entry.name;
-            // A bare window from the same table (as the start-up benchmark builds it).
+            // The table alone, without the form class and its handlers, builds the same controls.
             const forms::Form bare(entry.layout());
             EXPECT_EQ(bare.controls().size(), entry.layout().controls.size()) << entry.name;
         } catch (const forms::LayoutError &error) {

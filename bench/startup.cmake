@@ -18,6 +18,17 @@ target_compile_definitions(bench_startup PRIVATE
   LAYOUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/layouts")
 add_dependencies(bench_startup firstFrameProbe firstFrame_bare firstFrame_empty)
 
+# Runs dumpLayouts_<program> at build time into layouts/<program>/, stamped into layoutStamps.
+macro(dump_layouts program)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layouts/${program}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND dumpLayouts_${program} ${CMAKE_CURRENT_BINARY_DIR}/layouts/${program}
+                     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                     DEPENDS dumpLayouts_${program}
+                     COMMENT "Layout tables of ${program} for the start-up benchmark")
+  list(APPEND layoutStamps ${stamp})
+endmacro()
+
 # The layout tables of every deliverable's forms, as the bare window reads them: one dumper a
 # deliverable (their plain functions may share names), over the form list that tests/ makes.
 get_property(deliverables GLOBAL PROPERTY FORMS_DELIVERABLES)
@@ -37,14 +48,20 @@ foreach(deliverable IN LISTS deliverables)
                  ${CMAKE_BINARY_DIR}/tests/EveryForm_${deliverable}.cpp ${resources})
   target_include_directories(dumpLayouts_${deliverable} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(dumpLayouts_${deliverable} PRIVATE ${deliverable}_forms)
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layouts/${deliverable}.stamp)
-  add_custom_command(OUTPUT ${stamp}
-                     COMMAND dumpLayouts_${deliverable} ${CMAKE_CURRENT_BINARY_DIR}/layouts/${deliverable}
-                     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-                     DEPENDS dumpLayouts_${deliverable}
-                     COMMENT "Layout tables of ${deliverable} for the start-up benchmark")
-  list(APPEND layoutStamps ${stamp})
+  dump_layouts(${deliverable})
 endforeach()
+# The control library's host, started with --register: its form with the first control it places,
+# from the host's and the control's own tables.
+if(TARGET flipHost)
+  add_executable(dumpLayouts_flipHost startup/dumpLayouts.cpp startup/hostForm.cpp
+                 ${CMAKE_SOURCE_DIR}/tools/flipHost/frmFlipHost.cpp ${CMAKE_SOURCE_DIR}/FlipPicture/UserControl1.cpp)
+  target_include_directories(dumpLayouts_flipHost PRIVATE ${CMAKE_SOURCE_DIR}/tests
+                             ${CMAKE_SOURCE_DIR}/tools/flipHost ${CMAKE_SOURCE_DIR}/FlipPicture)
+  target_link_libraries(dumpLayouts_flipHost PRIVATE forms)
+  dump_layouts(flipHost)
+  target_compile_definitions(bench_startup PRIVATE HOST_PROGRAM="$<TARGET_FILE:flipHost>")
+  add_dependencies(bench_startup flipHost)
+endif()
 add_custom_target(startupLayouts ALL DEPENDS ${layoutStamps})
 add_dependencies(bench_startup startupLayouts)
 list(JOIN startupPrograms "," startupPrograms)

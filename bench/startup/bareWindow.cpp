@@ -189,6 +189,8 @@ QWidget *make(const QStringList &f, QWidget *parent)
         image->setScaledContents(f[Stretch] == u'1');
         return image;
     }
+    if (kind == u"UserControl")
+        return new QWidget(parent);  // a placed control: its own controls stand in it
     return nullptr; // timers and the like have nothing to show
 }
 

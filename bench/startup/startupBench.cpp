@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <poll.h>
@@ -25,16 +26,36 @@ extern char **environ;
 
 namespace {
 
-// Every program and its start-up form, whose layout the bare window is built from (as
-// startup.cmake finds them: "program:form,program:form,...").
-const std::vector<std::pair<std::string, std::string>> kPrograms = [] {
-    std::vector<std::pair<std::string, std::string>> programs;
+// Every program, its start-up form (whose layout the bare window is built from) and how it is
+// started: the shipped programs as startup.cmake finds them ("program:form,program:form,..."),
+// then the control library's host, which registers the library beside it first.
+struct Program {
+    std::string name;
+    std::string form;
+    std::vector<std::string> command;
+};
+
+const std::vector<Program> kPrograms = [] {
+    std::vector<Program> programs;
     std::stringstream list(STARTUP_PROGRAMS);
     for (std::string entry; std::getline(list, entry, ',');)
-        if (const std::size_t colon = entry.find(':'); colon != std::string::npos)
-            programs.emplace_back(entry.substr(0, colon), entry.substr(colon + 1));
+        if (const std::size_t colon = entry.find(':'); colon != std::string::npos) {
+            const std::string name = entry.substr(0, colon);
+            programs.push_back({name, entry.substr(colon + 1), {std::string(PROGRAM_DIR) + "/" + name + "/" + name}});
+        }
+#ifdef HOST_PROGRAM
+    programs.push_back({"flipHost", "frmFlipHost", {HOST_PROGRAM, "--register"}});
+#endif
     return programs;
 }();
+
+// The settings folder of every process started here (what registration and settings write), made
+// afresh for the run and removed after it, so that nothing lands in the user's own.
+std::string &settingsFolder()
+{
+    static std::string folder;
+    return folder;
+}
 
 struct Run {
     double seconds = -1;
@@ -57,9 +78,9 @@ std::map<std::string, std::vector<Triple>> &triples()
 
 std::string layoutFile(const std::string &program)
 {
-    for (const auto &[name, form] : kPrograms)
-        if (name == program)
-            return std::string(LAYOUT_DIR) + "/" + program + "/" + form + ".layout";
+    for (const Program &p : kPrograms)
+        if (p.name == program)
+            return std::string(LAYOUT_DIR) + "/" + program + "/" + p.form + ".layout";
     return {};
 }
 
@@ -92,8 +113,10 @@ Run startOnce(const std::vector<std::string> &command)
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e)
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0)
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0
+            && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
             env.emplace_back(*e);
+    env.emplace_back("XDG_CONFIG_HOME=" + settingsFolder());
     env.emplace_back("QT_QPA_PLATFORM=offscreen");
     env.emplace_back(std::string("LD_PRELOAD=") + FIRST_FRAME_PROBE);
     std::vector<char *> envp;
@@ -146,9 +169,10 @@ Run startOnce(const std::vector<std::string> &command)
     return {double(frame - start) / 1e9, usage.ru_maxrss};
 }
 
-void startUp(benchmark::State &state, const std::string &program)
+void startUp(benchmark::State &state, const Program &started)
 {
-    const std::vector<std::string> shipped = {std::string(PROGRAM_DIR) + "/" + program + "/" + program};
+    const std::string &program = started.name;
+    const std::vector<std::string> &shipped = started.command;
     const std::vector<std::string> bare = {std::string(BASELINE_DIR) + "/firstFrame_bare", layoutFile(program)};
     std::vector<std::string> empty = {std::string(BASELINE_DIR) + "/firstFrame_empty"};
     const std::vector<std::string> size = emptyWindowArguments(program);
@@ -191,18 +215,27 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    for (const auto &[program, form] : kPrograms)
-        benchmark::RegisterBenchmark(("startup/" + program).c_str(), startUp, program)
+    std::string folder = (std::filesystem::temp_directory_path() / "startupBench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        std::perror("bench_startup: no settings folder");
+        return 1;
+    }
+    settingsFolder() = folder;
+    for (const Program &program : kPrograms)
+        benchmark::RegisterBenchmark(("startup/" + program.name).c_str(), startUp, program)
             ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(settingsFolder(), ignored);
 
     std::printf("\nmedians over runs taken side by side: the program against the window with the same controls\n"
                 "(bare) and against the empty window of the same size\n\n");
     std::printf("%-18s %9s %9s %9s %12s %12s %12s %12s\n", "program", "ms", "bare ms", "empty ms", "time/bare",
                 "memory/bare", "time/empty", "memory/empty");
-    for (const auto &[program, form] : kPrograms) {
+    for (const Program &p : kPrograms) {
+        const std::string &program = p.name;
         const std::vector<Triple> &runs = triples()[program];
         if (runs.empty())
             continue;

@@ -1,0 +1,46 @@
+// The one form of the control library's host, for dumpLayouts: the host form's own table with
+// what stands on it at its first frame added, the control placed as it loads (at its place and
+// size, holding its own table's controls). Its first picture comes with its first tick, so the
+// image is still empty then. The form is built plain, without the host's Load: the placing goes
+// through a registration store, and the dump only wants what the control shows.
+#include "EveryForm.h"
+
+#include "UserControl1.h"
+#include "frmFlipHost.h"
+
+#include "forms/UserControl.h"
+
+namespace {
+
+// A placed user control shows a plain widget of its size; nothing builds it from this row.
+constexpr forms::ControlKindInfo kPlacedControl{forms::UserControl::kKindName, forms::UserControl::kProperties,
+                                                nullptr};
+
+// Where the host places its first control, in twips.
+constexpr int kFirstLeft = 240;
+constexpr int kFirstTop = 240;
+
+const forms::Layout &atFirstFrame()
+{
+    static const forms::Layout layout = [] {
+        forms::Layout host = frmFlipHost::layout();
+        const forms::ControlRow &control = UserControl1::layout().form;
+        host.controls.push_back({control.name, &kPlacedControl, kFirstLeft, kFirstTop, control.width, control.height, {}});
+        for (forms::ControlRow row : UserControl1::layout().controls) {
+            row.props.container = control.name;
+            host.controls.push_back(row);
+        }
+        return host;
+    }();
+    return layout;
+}
+
+} // namespace
+
+const std::vector<EveryFormEntry> &everyForm()
+{
+    static const std::vector<EveryFormEntry> forms{
+        {"frmFlipHost", [] { return std::make_unique<forms::Form>(frmFlipHost::layout()); }, &atFirstFrame},
+    };
+    return forms;
+}

@@ -38,13 +38,13 @@ QString colour(const std::optional<forms::OleColor> &value)
 }
 
 // The face the toolkit gives the font (the substitute of "宋体" and the like) and its pixel size.
-QStringList fontFields(const std::optional<forms::FontSpec> &spec)
+QStringList fontFields(const std::optional<forms::FontSpec> &fontSpec)
 {
-    if (!spec)
+    if (!fontSpec)
         return {QString(), QString(), QString(), QString(), QString()};
-    const QFont font = forms::toQFont(*spec);
-    return {QFontInfo(font).family(), QString::number(font.pixelSize()), QString::number(int(spec->bold)),
-            QString::number(int(spec->italic)), QString::number(int(spec->underline))};
+    const QFont font = forms::toQFont(*fontSpec);
+    return {QFontInfo(font).family(), QString::number(font.pixelSize()), QString::number(int(fontSpec->bold)),
+            QString::number(int(fontSpec->italic)), QString::number(int(fontSpec->underline))};
 }
 
 // A picture of the deliverable's own, copied out of its resources; the copy's path.

@@ -12,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 
 namespace forms {
@@ -69,6 +70,9 @@ Application::Application(int &argc, char **argv, const QString &title)
         return;
     }
     Program::setTitle(title);
+    // A write past the file size limit then fails with an error the program reports; the signal
+    // would end the program and lose everything it holds.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The toolkit would end the process with its own message, and a core dump.
     requireDisplay(argc, argv, title);
     mToolkit = std::make_unique<QApplication>(argc, argv);

@@ -13,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 
 namespace forms {
@@ -92,6 +93,9 @@ Application::Application(int &argc, char **argv, const QString &title, const QLi
         mCommandLine->acceptToolkitOptions();
         mCommandLine->process(argc, argv);
     }
+    // A write past the file size limit then fails with an error the program reports; the signal
+    // would end the program and lose everything it holds.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The toolkit would end the process with its own message, and a core dump.
     requireDisplay(argc, argv, title);
     // X11 names a window's class after the application and its instance after -name: both are the

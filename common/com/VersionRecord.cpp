@@ -1,5 +1,7 @@
 #include "com/VersionRecord.h"
 
+#include "core/Version.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <functional>
@@ -145,12 +147,14 @@ std::optional<QString> VersionRecord::string(const QString &key) const
 VersionRecord deliverableVersionRecord(const QString &name, const QString &extension)
 {
     VersionRecord record;
+    record.fileVersion = forms::versionNumbers();
+    record.productVersion = record.fileVersion;
     record.isLibrary = extension == QLatin1String("ocx");
     record.strings = {
         {QStringLiteral("ProductName"), name},
         {QStringLiteral("InternalName"), name},
-        {QStringLiteral("FileVersion"), QStringLiteral("1.00")},
-        {QStringLiteral("ProductVersion"), QStringLiteral("1.00")},
+        {QStringLiteral("FileVersion"), forms::versionRecordText()},
+        {QStringLiteral("ProductVersion"), forms::versionRecordText()},
         {QStringLiteral("OriginalFilename"), name + QLatin1Char('.') + extension},
     };
     if (record.isLibrary)

@@ -53,6 +53,10 @@ void frmScoreEntry::cmdAdd_Click()
     onErrorGoTo(
         [&] {
             const QString code = trim(txtCode->text());
+            if (!fitsOneRecord(code)) {
+                refuseEntry("学号不能含有换行符或空字符！");
+                return;
+            }
             const short score = toInt16(trim(txtScore->text()));
             // The count is a 16-bit integer: an entry beyond what it counts is refused before
             // anything is stored, so the list, the memory lists and the file keep agreeing.
@@ -66,12 +70,16 @@ void frmScoreEntry::cmdAdd_Click()
             txtScore->setText("");
             txtCode->setFocusOrFail();
         },
-        [&](const RuntimeError &) {
-            msgBox("数据输入错误！", MsgBoxStyle::Critical, " 错误信息");
-            txtCode->setText("");
-            txtScore->setText("");
-            txtCode->setFocusOrFail();
-        });
+        [&](const RuntimeError &) { refuseEntry("数据输入错误！"); });
+}
+
+// The entry is discarded: the message, then both boxes emptied for the next one.
+void frmScoreEntry::refuseEntry(const QString &prompt)
+{
+    msgBox(prompt, MsgBoxStyle::Critical, " 错误信息");
+    txtCode->setText("");
+    txtScore->setText("");
+    txtCode->setFocusOrFail();
 }
 
 void frmScoreEntry::cmdSave_Click()

@@ -210,7 +210,11 @@ int main(int argc, char **argv)
     QDir().mkpath(dir.path());
     for (const EveryFormEntry &entry : everyForm()) {
         const forms::Layout &layout = entry.layout();
-        const std::unique_ptr<forms::Form> loaded = entry.make();
+        // A user control is dumped within the form that places it.
+        const BuiltLayout built = entry.make();
+        forms::Form *const loaded = built.form;
+        if (!loaded)
+            continue;
         loaded->runLoad();
         loaded->Show();
         QHash<QString, const QWidget *> widgets;

@@ -38,7 +38,13 @@ const forms::Layout &atFirstFrame()
 const std::vector<EveryFormEntry> &everyForm()
 {
     static const std::vector<EveryFormEntry> forms{
-        {"frmFlipHost", [] { return std::make_unique<forms::Form>(frmFlipHost::layout()); }, &atFirstFrame},
+        {"frmFlipHost",
+         [] {
+             auto form = std::make_unique<forms::Form>(frmFlipHost::layout());
+             forms::Form *built = form.get();
+             return BuiltLayout{std::move(form), built, built};
+         },
+         &atFirstFrame},
     };
     return forms;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -9,7 +10,16 @@ namespace forms {
 // What a field of a record set holds. A value is a null QVariant for NULL, else: qlonglong
 // (Integer), double (Real, Currency), bool (Boolean), QString (Text), QDateTime (DateTime),
 // QByteArray (Binary). A Variant field (a computed column) holds whichever of these each row gives.
+// A value that none of these holds exactly (a number with more digits than a double keeps, a time
+// of day, a date at infinity) is an ExactValue in any field but Text.
 enum class FieldType { Integer, Real, Currency, Boolean, Text, DateTime, Binary, Variant };
+
+// A value kept as the text its source writes for it, shown and printed as that text, unquoted.
+struct ExactValue {
+    QString text;
+    bool isNumber() const;
+    friend bool operator==(const ExactValue &, const ExactValue &) = default;
+};
 
 struct Field {
     QString name;
@@ -38,8 +48,14 @@ protected:
 QByteArray csvHeader(const std::vector<Field> &fields);
 QByteArray csvRecord(const std::vector<QVariant> &row);
 
+// A date and time as YYYY-MM-DD HH:MM:SS; a date before the first year of the era as the year
+// counted back with "BC" after it, as the database servers write it.
+QString dateTimeText(const QDateTime &value);
+
 // A number as plain decimal text: the shortest digits that read back as the same double, never
 // in exponent form.
 QString plainDecimal(double value);
 
 } // namespace forms
+
+Q_DECLARE_METATYPE(forms::ExactValue)

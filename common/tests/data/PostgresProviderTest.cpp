@@ -307,8 +307,9 @@ TEST_F(PostgresProvider, ValuesPrintAsTheServersOwnClientPrintsThem)
               QStringList{QStringLiteral("0001-12-31 23:59:59 BC,0044-03-15 00:00:00 BC")});
 }
 
-// A band over a million-row table shows its first rows while the server waits to be asked for the
-// next batch; the rest read on in order.
+// A band over a million-row table shows its first rows while the server has yet to reach the
+// rest: here the rest waits for a lock that another session holds, and the first batch shows all
+// the same; once the lock is free, the rest reads on in order.
 TEST_F(PostgresProvider, ABandOfAMillionRowTableIsReadInTheGridsBatches)
 {
     usePasswordFile(QStringLiteral("*:*:*:%1:%2").arg(superUser, password));
@@ -316,8 +317,16 @@ TEST_F(PostgresProvider, ABandOfAMillionRowTableIsReadInTheGridsBatches)
                                                             "md5(g::text) as 姓名, (g % 5000)::numeric(12,4) as 月收入 "
                                                             "from generate_series(1, 1000000) g")})
                      .isNull());
+    Command lock;
+    lock.text = QStringLiteral("select pg_advisory_lock(4242)::text");
+    std::unique_ptr<RecordSet> holder = openRecordSet(ConnectionString(connection()), lock);
+    std::vector<QVariant> row;
+    ASSERT_TRUE(holder->next(row));
+
     Command command;
-    command.text = QStringLiteral("select * from 职工大表 where 月收入 >= 1000 And 月收入< 2000");
+    command.text = QStringLiteral("select * from 职工大表 where 月收入 >= 1000 And 月收入< 2000 "
+                                  "and (职工编号 < 1100 or pg_advisory_xact_lock_shared(4242)::text = '')");
+    command.commandTimeout = 5;  // a reader that waited for the whole band would end here
     command.batchSize = 50;
     RecordSetModel model;
     model.setRecordSet(openRecordSet(ConnectionString(connection()), command), 50);
@@ -326,13 +335,10 @@ TEST_F(PostgresProvider, ABandOfAMillionRowTableIsReadInTheGridsBatches)
     ASSERT_EQ(model.rowCount(), 50);
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("1000"));
     EXPECT_EQ(model.data(model.index(49, 0)).toString(), QStringLiteral("1049"));
-    // The server holds the rest of the band until it is asked for it.
-    EXPECT_EQ(psql({QStringLiteral("-At"), QStringLiteral("-c"),
-                    QStringLiteral("select count(*) from pg_stat_activity where application_name = 'coursework' "
-                                   "and state = 'idle in transaction'")}),
-              "1\n");
+    model.setRecordSet(nullptr, 50);
+
+    holder.reset();
     std::unique_ptr<RecordSet> band = openRecordSet(ConnectionString(connection()), command);
-    std::vector<QVariant> row;
     qlonglong rows = 0, last = 0;
     bool inOrder = true;
     while (band->next(row)) {

@@ -1,5 +1,6 @@
 #include "data/DataErrors.h"
 #include "data/Provider.h"
+#include "text/Conversions.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

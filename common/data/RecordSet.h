@@ -17,7 +17,12 @@ enum class FieldType { Integer, Real, Currency, Boolean, Text, DateTime, Binary,
 // A value kept as the text its source writes for it, shown and printed as that text, unquoted.
 struct ExactValue {
     QString text;
-    bool isNumber() const;
+    bool isNumber() const
+    {
+        bool number = false;
+        text.toDouble(&number);
+        return number;
+    }
     friend bool operator==(const ExactValue &, const ExactValue &) = default;
 };
 
@@ -41,20 +46,6 @@ public:
 protected:
     std::vector<Field> mFields;
 };
-
-// A record set's rows as CSV (RFC 4180, CRLF line ends, UTF-8): a header of the field names, then
-// one line per row. Text is quoted; NULL is an empty unquoted field; numbers are plain decimal
-// text; yes/no is 1 or 0; dates are YYYY-MM-DD HH:MM:SS; binary values are hexadecimal.
-QByteArray csvHeader(const std::vector<Field> &fields);
-QByteArray csvRecord(const std::vector<QVariant> &row);
-
-// A date and time as YYYY-MM-DD HH:MM:SS; a date before the first year of the era as the year
-// counted back with "BC" after it, as the database servers write it.
-QString dateTimeText(const QDateTime &value);
-
-// A number as plain decimal text: the shortest digits that read back as the same double, never
-// in exponent form.
-QString plainDecimal(double value);
 
 } // namespace forms
 

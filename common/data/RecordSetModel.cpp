@@ -2,6 +2,8 @@
 
 #include "core/RuntimeError.h"
 #include "dialogs/Modal.h"
+#include "data/Csv.h"
+#include "text/Conversions.h"
 
 #include <QDateTime>
 

@@ -4,6 +4,7 @@
 #include "DataTesting.h"
 #include "StaffTable.h"
 #include "core/RuntimeError.h"
+#include "data/Csv.h"
 #include "data/RecordSetModel.h"
 
 #include <QDir>

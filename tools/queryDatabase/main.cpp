@@ -3,8 +3,9 @@
 // column names, then one line per row. A failure ends with a non-zero exit and one line on
 // standard error that says what could not be opened or run.
 #include "core/CommandLine.h"
-#include "data/Provider.h"
 #include "core/RuntimeError.h"
+#include "data/Csv.h"
+#include "data/Provider.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -17,8 +17,8 @@ const Layout kBoxes{
     {"frmBoxes", formRow, 0, 0, 4500, 2000, "boxes"},
     {
         {"txtPlain", kind<TextBox>, 120, 120, 1800, 300, "", {.tabIndex = 0}},
-        {"txtSecret", kind<TextBox>, 120, 600, 1800, 300, "", {.tabIndex = 1, .passwordChar = "*"}},
-        {"cboBand", kind<ComboBox>, 120, 1100, 1800, 300, "", {.tabIndex = 2, .style = 0}},
+        {"txtSecret", kind<TextBox>, 120, 600, 1800, 300, "", {.tabIndex = 1}, {.passwordChar = "*"}},
+        {"cboBand", kind<ComboBox>, 120, 1100, 1800, 300, "", {.tabIndex = 2}, {.style = 0}},
     },
 };
 

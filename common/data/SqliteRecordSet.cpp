@@ -98,7 +98,7 @@ int onlyReading(void *refused, int action, const char *, const char *, const cha
 
 } // namespace
 
-SqliteHandle openSqlite(const QString &path, bool readOnly, const QString &source)
+SqliteHandle openSqliteDatabase(const QString &path, bool readOnly, const QString &source)
 {
     sqlite3 *db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;

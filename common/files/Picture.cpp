@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QtEndian>
 
 namespace forms {
@@ -67,6 +68,7 @@ Picture Picture::fromFile(const QString &path)
     if (largest.isNull())
         throw Error::invalidPicture(path);
     picture.mImage = largest;
+    picture.mFileName = QFileInfo(path).completeBaseName();
     return picture;
 }
 
@@ -86,7 +88,13 @@ Picture loadPicture(const QString &fixedPath)
     if (!QFileInfo(local).isFile())
         throw Error::fileNotFound(fixedPath);
     try {
-        return Picture::fromFile(local);
+        Picture picture = Picture::fromFile(local);
+        // The program's own spelling of the name, whatever case the file system found.
+        QString name = fixedPath.mid(fixedPath.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/:]"))) + 1);
+        if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+            name.truncate(dot);
+        picture.mFileName = name;
+        return picture;
     } catch (const RuntimeError &error) {
         // The program's own name for the file, and why it was refused where that is known.
         const QString localName = Error::invalidPicture(local).message();

@@ -30,8 +30,15 @@ public:
     const QIcon &icon() const { return mIcon; }
     QSize iconSize() const { return mImage.size(); }
 
+    // The name of the file it was read from, without folder or extension ("中国" for
+    // "e:\...\中国.gif"): what an assistive tool calls a picture that has no tip text.
+    const QString &fileName() const { return mFileName; }
+
 private:
+    friend Picture loadPicture(const QString &fixedPath);
+
     QImage mImage;
+    QString mFileName;
     QIcon mIcon;
     bool mIsIcon = false;
 };

@@ -33,6 +33,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QString shownName() const override { return mPicture.fileName(); }
 
 private:
     Picture mPicture;

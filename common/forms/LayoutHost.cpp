@@ -1,5 +1,7 @@
 #include "forms/LayoutHost.h"
 
+#include "forms/AccessibleNames.h"
+
 #include <QWidget>
 #include <algorithm>
 
@@ -56,6 +58,7 @@ void LayoutHost::buildControls(const Layout &layout, QWidget *client)
 
     for (Control *control : mControls)
         control->bind(*this);
+    nameFromLayout(mControls, layout.form.caption);
 }
 
 LayoutHost *LayoutHost::of(QWidget *widget)

@@ -13,8 +13,9 @@ PictureBox::PictureBox(const ControlRow &row, QWidget *parent) : DrawingSurface(
     setAutoRedraw(row.props.autoRedraw.value_or(false));
     if (!row.props.picture.isEmpty())
         setPicture(Picture::builtIn(row.props.picture));
-    updateAccessibleName(row.caption);
 }
+
+QString PictureBox::shownName() const { return picture().fileName(); }
 
 void PictureBox::setColors(std::optional<OleColor> back, std::optional<OleColor> fore)
 {

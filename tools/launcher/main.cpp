@@ -4,6 +4,7 @@
 // deliverable that this build lacks keeps its row, disabled, with the reason.
 #include "Suite.h"
 
+#include "forms/AccessibleRoles.h"
 #include "forms/Display.h"
 #include "forms/SingleInstance.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
     forms::requireDisplay(argc, argv, name);
     QApplication app(argc, argv);
     QApplication::setApplicationName(name);
+    // Its window reads as a window, as every program's does.
+    forms::installAccessibleRoles();
     // A second start shows the launcher that is open.
     forms::SingleInstance oneCopy(name);
     if (!oneCopy.isFirst()) {

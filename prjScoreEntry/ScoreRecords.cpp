@@ -11,6 +11,11 @@ QString listLine(const QString &code, short score)
     return forms::formatText(code, QStringLiteral("!@@@@@@@@@@")) + QLatin1Char(' ') + forms::numberText(score);
 }
 
+bool fitsOneRecord(const QString &code)
+{
+    return !code.contains(QLatin1Char('\r')) && !code.contains(QLatin1Char('\n')) && !code.contains(QChar(0));
+}
+
 QByteArray scoreRecord(const QString &code, short score)
 {
     // Built in one piece: a save writes tens of thousands of records.

@@ -13,6 +13,11 @@ inline constexpr short kMaxEntries = 32767;
 // student number is shown in full, so the list never hides what the file will hold.
 QString listLine(const QString &code, short score);
 
+// Whether the student number fits in one record of the file, which ends at a line break: one with
+// a carriage return, a line feed or a NUL (pasted ones) would split its record or cut it short.
+// Tabs and every other character are written as they are.
+bool fitsOneRecord(const QString &code);
+
 // The bytes of one record: the student number between double quotes, as it is, in code page
 // 936; a comma; the score in decimal; carriage return and line feed.
 QByteArray scoreRecord(const QString &code, short score);

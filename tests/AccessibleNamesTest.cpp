@@ -59,14 +59,17 @@ TEST(AccessibleNames, EveryControlOfEveryFormIsNamedAndTellsWhatItIs)
 {
     ASSERT_FALSE(everyForm().empty());
     for (const EveryFormEntry &entry : everyForm()) {
-        const std::unique_ptr<Form> form = entry.make();
-        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
-        ASSERT_NE(window, nullptr) << entry.name;
-        EXPECT_EQ(window->role(), QAccessible::Window) << entry.name;
-        EXPECT_EQ(window->text(QAccessible::Name).toStdString(), form->caption().toStdString()) << entry.name;
+        const BuiltLayout built = entry.make();
+        ASSERT_NE(built.host, nullptr) << entry.name;
+        if (built.form) {
+            QAccessibleInterface *window = QAccessible::queryAccessibleInterface(built.form);
+            ASSERT_NE(window, nullptr) << entry.name;
+            EXPECT_EQ(window->role(), QAccessible::Window) << entry.name;
+            EXPECT_EQ(window->text(QAccessible::Name).toStdString(), built.form->caption().toStdString()) << entry.name;
+        }
         for (const ControlRow &row : entry.layout().controls) {
             const QString where = QStringLiteral("%1.%2").arg(QString::fromLatin1(entry.name), row.name);
-            Control *control = form->control<Control>(row.name);
+            Control *control = built.host->control<Control>(row.name);
             QWidget *named = control->accessibleWidget();
             if (!named)
                 continue;  // timers, menus (the toolkit's own items), dialogs and data controls
@@ -74,16 +77,18 @@ TEST(AccessibleNames, EveryControlOfEveryFormIsNamedAndTellsWhatItIs)
             ASSERT_NE(accessible, nullptr) << qPrintable(where);
             const QString name = accessible->text(QAccessible::Name);
             EXPECT_EQ(accessible->role(), expectedRole(QString::fromLatin1(row.kind->name))) << qPrintable(where);
-            if (control->takesFocus())
+            if (control->takesFocus()) {
                 EXPECT_FALSE(name.isEmpty()) << qPrintable(where) << ": an input without a name";
+            }
             // A control that is shown is never called by its code name.
-            if (named->isVisibleTo(form.get()))
+            if (named->isVisibleTo(built.owner.get())) {
                 EXPECT_NE(name.toStdString(), row.name.toStdString()) << qPrintable(where);
+            }
         }
         for (const NamedByLayout &expected : kNamedByLayout) {
             if (QLatin1String(expected.form) != QLatin1String(entry.name))
                 continue;
-            Control *control = form->control<Control>(QString::fromLatin1(expected.control));
+            Control *control = built.host->control<Control>(QString::fromLatin1(expected.control));
             EXPECT_EQ(QAccessible::queryAccessibleInterface(control->accessibleWidget())->text(QAccessible::Name).toStdString(),
                       expected.name)
                 << entry.name << "." << expected.control;

@@ -40,8 +40,8 @@ struct Resource {
 
 // Resources in the layout of a compiled resource file: after an empty first entry, one entry a
 // resource, each a header (data size, header size, type, name, data version, memory flags,
-// language, version, characteristics) and the data, both padded to four bytes.
-QByteArray resourceFileBytes(const std::vector<Resource> &resources);
+// language, version, characteristics) and the data, both padded to four bytes. The build writes
+// them (tools/resourceWriters); the runtime only reads them.
 std::optional<std::vector<Resource>> readResourceFile(const QByteArray &bytes);
 
 // Libraries and programs carry their resources in this ELF section, in the layout above.
@@ -52,8 +52,5 @@ inline constexpr char kResourceSection[] = ".forms_resources";
 HRESULT readEmbeddedResources(const QString &path, std::vector<Resource> *resources);
 
 const Resource *findResource(const std::vector<Resource> &resources, const ResourceId &type, const ResourceId &name);
-
-// A bitmap resource holds a bitmap file without its 14-byte file header.
-std::optional<QByteArray> bitmapResourceOf(const QByteArray &bitmapFile);
 
 } // namespace com

@@ -28,7 +28,8 @@ private:
 } // namespace
 
 DataControl::DataControl(const ControlRow &row, QWidget *parent)
-    : QObject(parent), Control(row), mSettings(row.props.data), mCaption(row.caption), mVisible(row.props.visible)
+    : QObject(parent), Control(row), mSettings(row.own<DataControl>().data), mCaption(row.caption),
+      mVisible(row.own<DataControl>().visible)
 {
     setObjectName(row.name);
     // The design-time record source opens as the form loads.

@@ -22,7 +22,7 @@ DataGrid::DataGrid(const ControlRow &row, QWidget *parent)
     // The record selector column: a narrow margin on the left, no numbers.
     verticalHeader()->setFixedWidth(12);
     applyWidgetRow(row);
-    mSourceName = row.props.dataSource;
+    mSourceName = row.own<DataGrid>().dataSource;
 }
 
 void DataGrid::bind(const LayoutHost &host)

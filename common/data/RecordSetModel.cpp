@@ -2,6 +2,7 @@
 
 #include "core/RuntimeError.h"
 #include "dialogs/Modal.h"
+#include "text/Conversions.h"
 
 #include <QDateTime>
 

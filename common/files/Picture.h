@@ -36,6 +36,7 @@ public:
 
 private:
     friend Picture loadPicture(const QString &fixedPath);
+    static Picture read(const QString &path, const QString &shownPath);
 
     QImage mImage;
     QString mFileName;

@@ -76,20 +76,20 @@ void typeKey(Box *box, QKeyEvent *event, bool singleLine, PassOn passOn)
 
 Control *TextBox::make(const ControlRow &row, QWidget *parent)
 {
-    if (row.props.multiLine)
+    if (row.own<TextBox>().multiLine)
         return new MultiLineTextBox(row, parent);
     return new TextBox(row, parent);
 }
 
-TextBox::TextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent), mImeMode(row.props.imeMode)
+TextBox::TextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent), mImeMode(row.own<TextBox>().imeMode)
 {
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
     applyWidgetRow(row);
     // No length limit: the toolkit's own would cut a long paste at 32,767 characters unseen.
     setMaxLength(std::numeric_limits<int>::max());
-    setAlignment(toQtAlignment(row.props.alignment, Qt::AlignVCenter));
-    setFrame(row.props.borderStyle.value_or(BorderStyle::FixedSingle) != BorderStyle::None);
-    setPasswordChar(row.props.passwordChar);
+    setAlignment(toQtAlignment(row.own<TextBox>().alignment, Qt::AlignVCenter));
+    setFrame(row.own<TextBox>().borderStyle != BorderStyle::None);
+    setPasswordChar(row.own<TextBox>().passwordChar);
     setText(row.caption);
     ClickRule::attach(this, [this] { emit Click(); });
 }
@@ -131,18 +131,18 @@ MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : Tex
     // Tab moves the focus on, as in every other control of the form.
     setTabChangesFocus(true);
     QTextOption option = document()->defaultTextOption();
-    option.setAlignment(toQtAlignment(row.props.alignment, Qt::AlignTop));
+    option.setAlignment(toQtAlignment(row.own<TextBox>().alignment, Qt::AlignTop));
     document()->setDefaultTextOption(option);
-    if (row.props.borderStyle.value_or(BorderStyle::FixedSingle) == BorderStyle::None)
+    if (row.own<TextBox>().borderStyle == BorderStyle::None)
         setFrameStyle(QFrame::NoFrame);
-    const int bars = row.props.scrollBars;
+    const int bars = row.own<TextBox>().scrollBars;
     const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
     const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
     setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     // Without a horizontal scroll bar the words wrap at the right edge.
     setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    if (row.props.imeMode == ImeMode::Disable)
+    if (row.own<TextBox>().imeMode == ImeMode::Disable)
         setAttribute(Qt::WA_InputMethodEnabled, false);
     setText(row.caption);
     ClickRule::attach(viewport(), [this] { emit Click(); });

@@ -50,8 +50,8 @@ const Layout kBoxes{
         // A tip text comes before the label beside.
         {"txtTipped", kind<TextBox>, 3300, 3300, 1000, 375, "", {.tabIndex = 8, .toolTipText = "提示"}},
         // A graphical button by its tip; a picture by the file it shows.
-        {"cmdPicture", kind<CommandButton>, 4700, 1500, 600, 600, "",
-         {.tabIndex = 9, .style = ButtonStyle::Graphical, .toolTipText = "动作"}},
+        {"cmdPicture", kind<CommandButton>, 4700, 1500, 600, 600, "", {.tabIndex = 9, .toolTipText = "动作"},
+         {.style = ButtonStyle::Graphical}},
         {"imgFlag", kind<Image>, 5400, 1500, 600, 600, ""},
         {"picShown", kind<PictureBox>, 4700, 2400, 1200, 900, "", {.tabIndex = 10}},
     },

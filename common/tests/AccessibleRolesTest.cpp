@@ -29,12 +29,12 @@ const Layout kEveryKind{
         {"cmdGo", kind<CommandButton>, 1800, 1500, 900, 450, "走", {.tabIndex = 4}},
         {"lblNote", kind<Label>, 1800, 2100, 900, 300, "注", {.tabIndex = 5}},
         {"txtIn", kind<TextBox>, 3000, 2100, 900, 300, "", {.tabIndex = 6}},
-        {"cboSimple", kind<ComboBox>, 3000, 120, 1200, 900, "", {.tabIndex = 7, .style = ComboStyle::Simple}},
-        {"cboDrop", kind<ComboBox>, 3000, 1200, 1200, 300, "", {.tabIndex = 8, .style = ComboStyle::DropDown}},
+        {"cboSimple", kind<ComboBox>, 3000, 120, 1200, 900, "", {.tabIndex = 7}, {.style = ComboStyle::Simple}},
+        {"cboDrop", kind<ComboBox>, 3000, 1200, 1200, 300, "", {.tabIndex = 8}, {.style = ComboStyle::DropDown}},
     },
 };
 
-const Layout kPart{{"ctlPart", formRow, 0, 0, 600, 600, ""}, {}};
+const Layout kPart{{"ctlPart", userControlRow, 0, 0, 600, 600, ""}, {}};
 
 TEST(AccessibleRoles, EveryControlTellsWhatItIs)
 {

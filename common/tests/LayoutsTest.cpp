@@ -1,4 +1,4 @@
-// Building from layout tables: the per-kind property check, controls made from their rows
+// Building from layout tables: the layout errors that only show when a form is built, controls made from their rows
 // (the two forms of the text box), controls without a widget, and user controls in a host.
 #include "forms/CommandButton.h"
 #include "forms/ComboBox.h"
@@ -27,36 +27,17 @@ namespace drive = forms::testing;
 
 Layout withRow(const ControlRow &row) { return {{"frmCheck", formRow, 0, 0, 3000, 3000, "check"}, {row}}; }
 
-TEST(LayoutCheck, ARowThatSetsAPropertyItsKindDoesNotReadIsRefusedNamingTheControl)
+// What the compiler cannot see: a layout built by the wrong kind of host, a row of a kind that
+// only its host places. (A row that sets a property its kind does not read does not compile: the
+// layoutRows checks in tests/compile hold that.)
+TEST(LayoutCheck, ALayoutOfTheWrongHostOrAKindPlacedByItsHostIsALayoutError)
 {
-    struct Case {
-        ControlRow row;
-        const char *property;
-    };
-    const Case cases[] = {
-        {{"lblName", kind<Label>, 0, 0, 900, 300, "", {.interval = 100}}, "interval"},
-        {{"cmdGo", kind<CommandButton>, 0, 0, 900, 300, "", {.alignment = Alignment::Center}}, "alignment"},
-        {{"txtName", kind<TextBox>, 0, 0, 900, 300, "", {.stretch = true}}, "stretch"},
-        {{"tmrTick", kind<TimerControl>, 0, 0, 0, 0, "", {.font = song(12)}}, "font"},
-        {{"tmrTick", kind<TimerControl>, 0, 0, 0, 0, "", {.tabIndex = 1}}, "tabIndex"},
-        {{"imgPic", kind<Image>, 0, 0, 900, 300, "", {.drawWidth = 2}}, "drawWidth"},
-        {{"fraBox", kind<Frame>, 0, 0, 900, 900, "", {.sorted = true}}, "sorted"},
-        {{"optOne", kind<OptionButton>, 0, 0, 900, 300, "", {.picture = ":/none.ico"}}, "picture"},
-        {{"cboList", kind<ComboBox>, 0, 0, 900, 900, "", {.multiLine = true}}, "multiLine"},
-        {{"picPad", kind<PictureBox>, 0, 0, 900, 900, "", {.isDefault = true}}, "isDefault"},
-    };
-    for (const Case &c : cases) {
-        try {
-            Form form(withRow(c.row));
-            ADD_FAILURE() << "built " << c.row.name.toStdString();
-        } catch (const LayoutError &error) {
-            const QString message = QString::fromUtf8(error.what());
-            EXPECT_TRUE(message.contains(c.row.name) && message.contains(QLatin1String(c.property)))
-                << error.what();
-        }
-    }
-    // The form's own row too.
-    EXPECT_THROW(Form(Layout{{"frmCheck", formRow, 0, 0, 3000, 3000, "check", {.tabIndex = 2}}, {}}), LayoutError);
+    const Layout userControls{{"ctlOwn", userControlRow, 0, 0, 900, 900, ""}, {}};
+    EXPECT_THROW(Form{userControls}, LayoutError);
+    const Layout forms{{"frmOwn", formRow, 0, 0, 900, 900, ""}, {}};
+    QWidget parent;
+    EXPECT_THROW((UserControl{forms, &parent}), LayoutError);
+    EXPECT_THROW(Form(withRow({"ctlPlain", kind<UserControl>, 0, 0, 900, 900, ""})), LayoutError);
 }
 
 TEST(LayoutCheck, AMissingContainerOrControlIsALayoutError)
@@ -96,7 +77,7 @@ protected:
         Host()
             : Form({{"frmText", formRow, 0, 0, 4500, 3000, "text"},
                     {{"txtLines", kind<TextBox>, 0, 0, 3000, 1500, "",
-                      {.tabIndex = 0, .multiLine = true, .scrollBars = ScrollBars::Vertical}},
+                      {.tabIndex = 0}, {.multiLine = true, .scrollBars = ScrollBars::Vertical}},
                      {"txtLine", kind<TextBox>, 0, 1800, 3000, 375, "", {.tabIndex = 1}}}})
         {
         }
@@ -149,7 +130,7 @@ TEST_F(TextBoxForms, ScrollBarsTwoGiveTheMultiLineBoxAVerticalBarAndWrappedLines
     EXPECT_EQ(lines->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_TRUE(lines->verticalScrollBar()->isVisible());
 
-    Form both(withRow({"txtBoth", kind<TextBox>, 0, 0, 3000, 1500, "", {.multiLine = true, .scrollBars = ScrollBars::Both}}));
+    Form both(withRow({"txtBoth", kind<TextBox>, 0, 0, 3000, 1500, "", {}, {.multiLine = true, .scrollBars = ScrollBars::Both}}));
     auto *box = both.control<MultiLineTextBox>("txtBoth");
     EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -160,7 +141,6 @@ TEST_F(TextBoxForms, ScrollBarsTwoGiveTheMultiLineBoxAVerticalBarAndWrappedLines
 class Follower : public QObject, public Control {
 public:
     static constexpr const char *kKindName = "Follower";
-    static constexpr PropertySet kProperties = 0;
     Follower(const ControlRow &row, QObject *parent) : QObject(parent), Control(row), mLeaderName(row.caption) {}
     void bind(const LayoutHost &host) override { leader = host.control<Label>(mLeaderName); }
     Label *leader = nullptr;
@@ -207,7 +187,7 @@ public:
 
     static const Layout &layout()
     {
-        static const Layout table{{"Counter", formRow, 0, 0, 1500, 600, "", {.backColor = rgb(255, 255, 255)}},
+        static const Layout table{{"Counter", userControlRow, 0, 0, 1500, 600, "", {.backColor = rgb(255, 255, 255)}},
                                   {{"lblCount", kind<Label>, 0, 0, 1500, 300, "0"},
                                    {"tmrCount", kind<TimerControl>, 0, 0, 0, 0, "", {.interval = 1000}}}};
         return table;

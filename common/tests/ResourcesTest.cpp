@@ -1,8 +1,8 @@
 #include "ComTestLibrary.h"
+#include "ResourceFileWriter.h"
+#include "TypeLibraryWriter.h"
+#include "VersionRecordWriter.h"
 #include "com/ElfSections.h"
-#include "com/Resources.h"
-#include "com/TypeLibrary.h"
-#include "com/VersionRecord.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "data/RecordSet.h"
+#include "data/Csv.h"
+
+#include "text/Conversions.h"
 
 #include <QDateTime>
-#include <charconv>
-#include <cmath>
 
 namespace forms {
 
@@ -37,30 +37,6 @@ QByteArray csvField(const QVariant &value)
 }
 
 } // namespace
-
-QString plainDecimal(double value)
-{
-    if (!std::isfinite(value))
-        return std::isnan(value) ? QStringLiteral("NaN") : value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (value == 0)
-        return QStringLiteral("0");
-    // The shortest digits that read back as the same double, then placed around the point.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const QString scientific = QString::fromLatin1(buffer, result.ptr - buffer);
-    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
-    const bool negative = scientific.startsWith(QLatin1Char('-'));
-    QString digits = scientific.left(e).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
-    const int exponent = scientific.mid(e + 1).toInt();
-    QString text;
-    if (exponent < 0)
-        text = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
-    else if (exponent + 1 >= digits.size())
-        text = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
-    else
-        text = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
-    return negative ? QLatin1Char('-') + text : text;
-}
 
 QByteArray csvHeader(const std::vector<Field> &fields)
 {

@@ -9,8 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-arphic-ukai
   libsqlite3-dev mdbtools mdbtools-dev libsodium-dev libgif-dev
-  libqt6sql6-psql postgresql
-  xvfb x11-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi desktop-file-utils
+  libpq-dev postgresql
+  xvfb x11-utils x11-xserver-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi desktop-file-utils
+  orca speech-dispatcher
 )
 
 missing=()

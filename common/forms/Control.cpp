@@ -2,6 +2,7 @@
 
 #include "core/RuntimeError.h"
 #include "forms/AccessibleNames.h"
+#include "forms/Announcer.h"
 #include "forms/MousePointer.h"
 #include "forms/Twips.h"
 
@@ -16,6 +17,8 @@ void Control::setFocusOrFail()
     QWidget *w = widget();
     if (!w || !w->isEnabled() || !w->isVisibleTo(w->window()) || !takesFocus())
         throw Error::cannotFocus();
+    // What the handler has shown so far is heard before the focus's new place.
+    Announcer::flush();
     w->setFocus(Qt::OtherFocusReason);
 }
 

@@ -6,7 +6,7 @@
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-fuzzConversions fuzzDriveMap fuzzSettings fuzzPicture}
+targets=${*:-fuzzConversions fuzzDriveMap fuzzSettings fuzzPicture fuzzJetReader}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 
@@ -28,6 +28,7 @@ for target in $targets; do
                              printf '%s' "$seed" > "$corpus/seed-$(printf '%s' "$seed" | md5sum | cut -c1-8)"; done ;;
         fuzzDriveMap) printf '+/\ne:\\coursework\\flag.gif' > "$corpus/seed-root"
                       printf '/\ne:\\tmp' > "$corpus/seed-top" ;;
+        fuzzJetReader) cp -n "$root"/../shared/fixtures/jet/*.mdb "$root"/samples/coursework/*/*/*.mdb "$corpus"/ 2>/dev/null || true ;;
         fuzzSettings) printf '[General]\nLoginPassword="$argon2id$v=19$m=65536,t=2,p=1$x$y"\n[drives]\nE=/a,b\n' > "$corpus/seed" ;;
     esac
     log="$build/$target.log"

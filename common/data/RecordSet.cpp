@@ -19,6 +19,8 @@ QByteArray csvField(const QVariant &value)
 {
     if (value.isNull())
         return {};
+    if (value.typeId() == qMetaTypeId<ExactDecimal>())
+        return value.value<ExactDecimal>().text.toLatin1();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? "1" : "0";

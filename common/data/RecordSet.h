@@ -6,9 +6,15 @@
 
 namespace forms {
 
+// A number whose exact decimal digits no double holds (a Currency beyond fifteen digits): its text.
+struct ExactDecimal {
+    QString text;
+};
+
 // What a field of a record set holds. A value is a null QVariant for NULL, else: qlonglong
-// (Integer), double (Real, Currency), bool (Boolean), QString (Text), QDateTime (DateTime),
-// QByteArray (Binary). A Variant field (a computed column) holds whichever of these each row gives.
+// (Integer), double (Real, Currency; an ExactDecimal where a double would round it), bool
+// (Boolean), QString (Text), QDateTime (DateTime), QByteArray (Binary). A Variant field (a
+// computed column) holds whichever of these each row gives.
 enum class FieldType { Integer, Real, Currency, Boolean, Text, DateTime, Binary, Variant };
 
 struct Field {
@@ -43,3 +49,5 @@ QByteArray csvRecord(const std::vector<QVariant> &row);
 QString plainDecimal(double value);
 
 } // namespace forms
+
+Q_DECLARE_METATYPE(forms::ExactDecimal)

@@ -33,6 +33,8 @@ QString RecordSetModel::displayText(const QVariant &value)
 {
     if (value.isNull())
         return {};
+    if (value.typeId() == qMetaTypeId<ExactDecimal>())
+        return value.value<ExactDecimal>().text;
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -56,7 +58,7 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
         return displayText(value);
     if (role == Qt::TextAlignmentRole) {
         const int type = value.typeId();
-        const bool number = type == QMetaType::LongLong || type == QMetaType::Double;
+        const bool number = type == QMetaType::LongLong || type == QMetaType::Double || type == qMetaTypeId<ExactDecimal>();
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     return {};

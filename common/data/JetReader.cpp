@@ -136,11 +136,24 @@ pid_t startReader(const QString &program, int file, int out, const QString &tabl
     return pid;
 }
 
+QString &testingReader()
+{
+    static QString program;
+    return program;
+}
+
 } // namespace
 
 QString jetReaderProgram()
 {
+    if (!testingReader().isEmpty())
+        return testingReader();
     return Program::runtimeFolder() + QStringLiteral("/jetReader");
+}
+
+void setJetReaderProgramForTesting(const QString &program)
+{
+    testingReader() = program;
 }
 
 void checkJetFile(const QString &path, const QString &source)

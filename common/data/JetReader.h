@@ -76,7 +76,8 @@ private:
 // program, not a Jet file, or cut short.
 void checkJetFile(const QString &path, const QString &source);
 
-// Where the reader program is: beside the runtime library.
+// Where the reader program is: beside the runtime library, unless a test named another.
 QString jetReaderProgram();
+void setJetReaderProgramForTesting(const QString &program);   // empty: the usual one
 
 } // namespace forms

@@ -43,6 +43,19 @@ if ls "$root"/lib*/coursework/* > /dev/null 2>&1; then
   ldd "$root/bin/prjWelcome" | grep -F "$root" > /dev/null || fail "prjWelcome does not take the installed runtime library"
 fi
 
+# The income query reads Jet files through the installed reader beside the runtime library; the
+# window's program links no libmdb of its own.
+if [ -x "$root/bin/prjPayQuery" ]; then
+  ! readelf -d "$root/bin/prjPayQuery" | grep NEEDED | grep -qE 'libmdb|libglib' || fail "prjPayQuery links libmdb or glib itself"
+  reader=$(ls "$root"/lib*/coursework/jetReader 2> /dev/null | head -n 1)
+  sample=$(find "$root/share/coursework/samples" -name '*.mdb' | head -n 1)
+  if [ -z "$reader" ]; then
+    fail "no Jet reader beside the installed runtime library"
+  elif ! "$reader" < "$sample" > /dev/null; then
+    fail "the installed Jet reader does not read the installed sample database"
+  fi
+fi
+
 # Offscreen, from the root folder, with settings of its own: the program starts and keeps running.
 config="$scratch/config"
 mkdir -p "$config"

@@ -184,9 +184,11 @@ JetReading::JetReading(const QString &path, const QString &source, const QString
 
     // A legitimate reading hands on little more than the file holds; a damaged one may not end.
     mBudget = (std::size_t(64) << 20) + 32 * std::size_t(size);
-    // A sound file reads far faster than a megabyte a second; a damaged one that keeps libmdb
-    // busy without reading pages is stopped long before the command's time-out would.
-    mTimeLeft = std::min(timeLimit, std::chrono::milliseconds(1000 + size / 1000));
+    // The reader's own processor budget stops a damaged file that keeps libmdb busy without
+    // reading pages; this bound, on the time spent waiting for it, stops a reader that stalls,
+    // long before the command's time-out would (a sound file reads far faster than a megabyte a
+    // second, however busy the machine).
+    mTimeLeft = std::min(timeLimit, std::chrono::milliseconds(5000 + size / 1000));
 
     try {
         // The catalog, then the table's name and columns, up to its first row or the end.

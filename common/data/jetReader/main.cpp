@@ -2,7 +2,7 @@
 // output, the names of its user tables and then the columns and rows of TABLE, in the messages of
 // data/JetProtocol.h. The Jet provider starts it for every reading, so that libmdb, which a
 // damaged file can make loop or crash, runs in a process of its own within its budgets: pages
-// visited, memory, and (kept by the provider) time and output. Its exit code says why it stopped.
+// visited, processor time and memory, and (kept by the provider) waiting time and output. Its exit code says why it stopped.
 #include "data/JetProtocol.h"
 #include "data/jetReader/JetFileReading.h"
 
@@ -72,6 +72,11 @@ int main(int argc, char **argv)
     const rlimit memory{budget, budget};
     setrlimit(RLIMIT_AS, &memory);
 #endif
+    // The processor budget: a second, and a second more for each megabyte. A sound file reads far
+    // faster; a damaged one can keep libmdb busy without reading pages.
+    const rlim_t seconds = 1 + rlim_t(size >> 20);
+    const rlimit processor{seconds, seconds + 1};
+    setrlimit(RLIMIT_CPU, &processor);
     // libmdb reports trouble on standard error; the provider has its own message for it.
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (devNull >= 0)

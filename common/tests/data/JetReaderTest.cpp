@@ -59,6 +59,11 @@ QString writeScript(const QString &path, const QByteArray &body, bool executable
     return path;
 }
 
+std::string lines(const QStringList &rows)
+{
+    return rows.join(QLatin1Char('\n')).toStdString();
+}
+
 // The little-endian bytes of a whole number.
 QByteArray bytesOf(qint64 value)
 {
@@ -216,17 +221,17 @@ TEST(JetReader, ValuesReadAsTheFileHoldsThem)
     };
     // Twice: read from the file, then again on the unchanged file.
     for (int reading = 0; reading < 2; ++reading) {
-        EXPECT_EQ(csvRows(connection, QStringLiteral("select * from 值")), expected) << "reading " << reading;
+        EXPECT_EQ(lines(csvRows(connection, QStringLiteral("select * from 值"))), lines(expected)) << "reading " << reading;
         // The exact values still compare as numbers.
-        EXPECT_EQ(csvRows(connection, QStringLiteral("select 货币 from 值 where 货币 < 0")),
-                  QStringList({QStringLiteral("-922337203685477.5808"), QStringLiteral("-0.0001")}));
+        EXPECT_EQ(lines(csvRows(connection, QStringLiteral("select 货币 from 值 where 货币 < 0"))),
+                  "-922337203685477.5808\n-0.0001");
     }
     Command command;
     command.text = QStringLiteral("select 货币 from 值");
     const auto records = openRecordSet(ConnectionString(connection), command);
     std::vector<QVariant> row;
     ASSERT_TRUE(records->next(row));
-    EXPECT_EQ(RecordSetModel::displayText(row[0]), QStringLiteral("-922337203685477.5808"));
+    EXPECT_EQ(RecordSetModel::displayText(row[0]).toStdString(), "-922337203685477.5808");
 
     for (const QString &query : {QStringLiteral("select * from \"odd\"\"name, x\""), QStringLiteral("select * from [odd\"name, x]"),
                                  QStringLiteral("select * from `odd\"name, x`")})

@@ -17,10 +17,10 @@ const QString kSecondPicture = QStringLiteral("e:\\coursework\\第8章\\例子\\
 const Layout &UserControl1::layout()
 {
     static const Layout table{
-        {"UserControl1", formRow, 0, 0, 750, 645, ""},
+        {"UserControl1", userControlRow, 0, 0, 750, 645, ""},
         {
             {"Timer1", kind<TimerControl>, 0, 0, 0, 0, "", {.interval = 1000}},
-            {"Image1", kind<Image>, 0, 0, 735, 615, "", {.stretch = true}},
+            {"Image1", kind<Image>, 0, 0, 735, 615, "", {}, {.stretch = true}},
         },
     };
     return table;

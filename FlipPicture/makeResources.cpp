@@ -1,11 +1,11 @@
 // makeResources DIR: writes FlipPicture's type library and its two interface identifier resources
 // (the 32-bit length 16, then the identifier's bytes) into DIR, for packing into the library file.
 #include "Identity.h"
-#include "com/TypeLibrary.h"
+#include "TypeLibraryWriter.h"
+#include "core/LittleEndian.h"
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <cstdio>
 
 namespace {
@@ -21,9 +21,9 @@ bool write(const QString &path, const QByteArray &bytes)
 
 QByteArray identifierResource(const com::IID &iid)
 {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian<std::uint32_t>(16, bytes.data());
-    return bytes + com::guidBytes(iid);
+    QByteArray bytes;
+    forms::LittleEndianWriter(bytes).put<std::uint32_t>(16).append(com::guidBytes(iid));
+    return bytes;
 }
 
 } // namespace

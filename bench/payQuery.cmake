@@ -2,4 +2,4 @@
 # native SQLite file queried directly.
 find_package(SQLite3 REQUIRED)
 add_executable(bench_payQuery payQuery/PayQueryBench.cpp)
-target_link_libraries(bench_payQuery PRIVATE prjPayQuery_forms jetWriter SQLite::SQLite3 benchmark::benchmark)
+target_link_libraries(bench_payQuery PRIVATE prjPayQuery_forms staffTable SQLite::SQLite3 benchmark::benchmark)

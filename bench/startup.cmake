@@ -30,16 +30,16 @@ macro(dump_layouts program)
 endmacro()
 
 # The layout tables of every deliverable's forms, as the bare window reads them: one dumper a
-# deliverable (their plain functions may share names), over the form list that tests/ makes.
-get_property(deliverables GLOBAL PROPERTY FORMS_DELIVERABLES)
+# deliverable (their plain functions may share names), over the form list that tests/ makes from
+# the deliverable's CMake call; the start-up form is the one that call names.
 set(layoutStamps "")
 set(startupPrograms "")
-foreach(deliverable IN LISTS deliverables)
-  # A program names its start-up form in main: `program.run<frmStartUp>()`.
-  file(STRINGS ${CMAKE_SOURCE_DIR}/${deliverable}/main.cpp startUp REGEX "run<[A-Za-z0-9_]+>")
-  if(startUp MATCHES "run<([A-Za-z0-9_]+)>")
-    list(APPEND startupPrograms "${deliverable}:${CMAKE_MATCH_1}")
+foreach(deliverable IN LISTS FORMS_ALL_DELIVERABLES)
+  get_property(startUp GLOBAL PROPERTY FORMS_START_UP_${deliverable})
+  if(NOT startUp OR NOT TARGET ${deliverable})
+    continue()
   endif()
+  list(APPEND startupPrograms "${deliverable}:${startUp}")
   get_target_property(resources ${deliverable}_forms FORMS_RESOURCES)
   if(NOT resources)
     set(resources "")
@@ -53,11 +53,9 @@ endforeach()
 # The control library's host, started with --register: its form with the first control it places,
 # from the host's and the control's own tables.
 if(TARGET flipHost)
-  add_executable(dumpLayouts_flipHost startup/dumpLayouts.cpp startup/hostForm.cpp
-                 ${CMAKE_SOURCE_DIR}/tools/flipHost/frmFlipHost.cpp ${CMAKE_SOURCE_DIR}/FlipPicture/UserControl1.cpp)
-  target_include_directories(dumpLayouts_flipHost PRIVATE ${CMAKE_SOURCE_DIR}/tests
-                             ${CMAKE_SOURCE_DIR}/tools/flipHost ${CMAKE_SOURCE_DIR}/FlipPicture)
-  target_link_libraries(dumpLayouts_flipHost PRIVATE forms)
+  add_executable(dumpLayouts_flipHost startup/dumpLayouts.cpp startup/hostForm.cpp)
+  target_include_directories(dumpLayouts_flipHost PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(dumpLayouts_flipHost PRIVATE flipHost_forms FlipPicture_forms)
   dump_layouts(flipHost)
   target_compile_definitions(bench_startup PRIVATE HOST_PROGRAM="$<TARGET_FILE:flipHost>")
   add_dependencies(bench_startup flipHost)

@@ -300,8 +300,9 @@ def applications(name):
 
 
 def deliverables():
-    """The rows of the suite's table of deliverables: name, caption, English name, description."""
-    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tools', 'launcher', 'deliverables.tsv')
+    """The rows of the suite's table of deliverables: name, caption, English name, description in
+    Chinese and in English, and the control library's host command."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'deliverables.tsv')
     with open(table, encoding='utf-8') as rows:
         return [line.rstrip('\n').split('\t') for line in rows if line.strip() and not line.startswith('#')]
 

@@ -53,7 +53,7 @@ def started_twice():
             line = one_line(second.stdout + second.stderr, 'the second start')
             wait_for('the greeting brought to the front', lambda: on_top(['显示文字', '显示对象名称']) == '显示文字')
         time.sleep(1)
-        check(len(applications('prjWelcome')) == 1, 'a second copy runs')
+        check(len(applications('coursework-prjWelcome')) == 1, 'a second copy runs')
         check(form.showing, 'the first copy lost its window')
         check(first.process.poll() is None, 'the first copy ended')
         print(f'started twice: "{line}"')

@@ -17,8 +17,8 @@ const Layout kLayout{
         {"Frame1", kind<Frame>, 240, 240, 1215, 1335, "国家", {.tabIndex = 0}},
         {"optUSA", kind<OptionButton>, 240, 720, 855, 375, "美国", {.tabIndex = 3, .container = "Frame1"}},
         {"optCn", kind<OptionButton>, 240, 360, 735, 375, "中国", {.tabIndex = 2, .container = "Frame1"}},
-        {"Label1", kind<Label>, 240, 1920, 1215, 255, "Label1", {.tabIndex = 7, .alignment = Alignment::Center, .visible = false}},
-        {"Image1", kind<Image>, 240, 1680, 1215, 615, "", {.visible = false, .stretch = true}},
+        {"Label1", kind<Label>, 240, 1920, 1215, 255, "Label1", {.tabIndex = 7, .visible = false}, {.alignment = Alignment::Center}},
+        {"Image1", kind<Image>, 240, 1680, 1215, 615, "", {.visible = false}, {.stretch = true}},
     },
 };
 

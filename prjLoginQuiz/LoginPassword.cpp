@@ -14,7 +14,7 @@ void initialiseSodium()
 {
     static const int initialised = sodium_init();
     if (initialised < 0)
-        throw forms::RuntimeError(7, QStringLiteral("内存不足"));
+        throw forms::Error::outOfMemory();
 }
 
 // The password's bytes, wiped when they are no longer needed.
@@ -42,7 +42,7 @@ QByteArray digestOf(const QString &password)
     if (crypto_pwhash_str(digest, bytes.data(), bytes.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
-        throw forms::RuntimeError(7, QStringLiteral("内存不足"));
+        throw forms::Error::outOfMemory();
     return QByteArray(digest);
 }
 
@@ -72,13 +72,14 @@ QByteArray currentDigest()
     const forms::SettingsFile settings = forms::readProgramSettings(QStringLiteral("prjLoginQuiz"));
     const QString cannotCheck = QStringLiteral("，密码无法核对。请用 setLoginPassword 重新设置密码。");
     if (settings.state() == forms::SettingsFile::State::Refused)
-        throw forms::RuntimeError(75, settings.problem() + cannotCheck);
+        throw forms::Error::pathFileAccessError(settings.problem() + cannotCheck);
     if (const auto digest = settings.value(QString::fromLatin1(kSettingName))) {
         const QByteArray bytes = digest->toUtf8();
         if (!isDigest(bytes))
-            throw forms::RuntimeError(75, QStringLiteral("设置文件“%1”中的 %2 不是密码摘要")
-                                                  .arg(QDir::toNativeSeparators(settings.path()), QString::fromLatin1(kSettingName))
-                                              + cannotCheck);
+            throw forms::Error::pathFileAccessError(
+                QStringLiteral("设置文件“%1”中的 %2 不是密码摘要")
+                    .arg(QDir::toNativeSeparators(settings.path()), QString::fromLatin1(kSettingName))
+                + cannotCheck);
         return bytes;
     }
     const QSettings defaults(defaultSettingsPath(), QSettings::IniFormat);
@@ -93,7 +94,7 @@ void setLoginPassword(const QString &password)
     settings->setValue(kSettingName, QString::fromLatin1(digestOf(password)));
     settings->sync();
     if (settings->status() != QSettings::NoError)
-        throw forms::RuntimeError(75, QStringLiteral("路径/文件访问错误"));
+        throw forms::Error::pathFileAccessError();
 }
 
 } // namespace loginPassword

@@ -14,8 +14,8 @@ const Layout kLayout{
     {"frmLoginQuiz_1", formRow, 1590, 1230, 3270, 1830, "密码", {.startUpPosition = 0}},
     {
         {"txtPassword", kind<TextBox>, 1440, 360, 1575, 495, "",
-         {.font = song(15.75), .tabIndex = 2, .passwordChar = "*", .imeMode = ImeMode::Disable}},
-        {"Command1", kind<CommandButton>, 1800, 1080, 975, 495, "退出", {.font = xinwei(14.25), .tabIndex = 1, .isDefault = true}},
+         {.font = song(15.75), .tabIndex = 2}, {.passwordChar = "*", .imeMode = ImeMode::Disable}},
+        {"Command1", kind<CommandButton>, 1800, 1080, 975, 495, "退出", {.font = xinwei(14.25), .tabIndex = 1}, {.isDefault = true}},
         {"cmdEnter", kind<CommandButton>, 360, 1080, 975, 495, "确认", {.font = xinwei(14.25), .tabIndex = 0}},
         {"Label3", kind<Label>, 240, 360, 1095, 375, "输入密码", {.font = song(12), .tabIndex = 3}},
     },

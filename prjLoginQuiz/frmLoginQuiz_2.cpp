@@ -20,8 +20,8 @@ const Layout kLayout{
         {"Label5", kind<Label>, 2640, 840, 495, 375, "=", {.font = song(12), .tabIndex = 4}},
         {"Label4", kind<Label>, 360, 240, 2655, 495, "随机产生两个3位数", {.font = song(14.25), .tabIndex = 3}},
         {"Label3", kind<Label>, 1320, 840, 255, 255, "+", {.font = song(15), .tabIndex = 2}},
-        {"Label2", kind<Label>, 1560, 720, 975, 615, "", {.font = song(15), .tabIndex = 1, .borderStyle = BorderStyle::FixedSingle}},
-        {"Label1", kind<Label>, 240, 720, 975, 615, "", {.font = song(15), .tabIndex = 0, .borderStyle = BorderStyle::FixedSingle}},
+        {"Label2", kind<Label>, 1560, 720, 975, 615, "", {.font = song(15), .tabIndex = 1}, {.borderStyle = BorderStyle::FixedSingle}},
+        {"Label1", kind<Label>, 240, 720, 975, 615, "", {.font = song(15), .tabIndex = 0}, {.borderStyle = BorderStyle::FixedSingle}},
     },
 };
 

@@ -13,14 +13,16 @@ const Layout kLayout{
     {"frmObjectNames", formRow, 60, 345, 2445, 2655, "显示对象名称", {.startUpPosition = StartUpPosition::WindowsDefault}},
     {
         {"txtEx", kind<TextBox>, 600, 240, 1215, 495, "",
-         {.tabIndex = 2, .alignment = Alignment::Center, .backColor = rgb(255, 255, 255), .toolTipText = "文本框",
-          .mousePointer = MousePointer::Custom, .mouseIcon = kHand}},
+         {.tabIndex = 2, .backColor = rgb(255, 255, 255), .toolTipText = "文本框",
+          .mousePointer = MousePointer::Custom, .mouseIcon = kHand},
+         {.alignment = Alignment::Center}},
         {"cmdEx", kind<CommandButton>, 600, 1920, 1215, 495, "",
          {.tabIndex = 0, .backColor = rgb(192, 192, 192), .toolTipText = "命令按钮",
           .mousePointer = MousePointer::Custom, .mouseIcon = kHand}},
         {"lblEx", kind<Label>, 600, 1080, 1215, 495, "",
-         {.tabIndex = 1, .alignment = Alignment::Center, .borderStyle = BorderStyle::FixedSingle, .backColor = rgb(255, 255, 255), .toolTipText = "标签框",
-          .mousePointer = MousePointer::Custom, .mouseIcon = kHand}},
+         {.tabIndex = 1, .backColor = rgb(255, 255, 255), .toolTipText = "标签框",
+          .mousePointer = MousePointer::Custom, .mouseIcon = kHand},
+         {.alignment = Alignment::Center, .borderStyle = BorderStyle::FixedSingle}},
     },
 };
 

@@ -26,8 +26,10 @@ const Layout kLayout{
                    .maxRecords = 0,
                    .bofAction = 0,
                    .eofAction = 0}}},
-        {"Combo1", kind<ComboBox>, 2040, 1600, 1455, 300, "", {.tabIndex = 1, .style = ComboStyle::DropDown, .dataSource = "Adodc1"}},
-        {"DataGrid1", kind<DataGrid>, 240, 240, 3975, 1215, "", {.tabIndex = 0, .dataSource = "Adodc1"}},
+        // Bound to Adodc1 without a data field, the combo box shows nothing of it: its list comes
+        // from the code alone, so its row leaves the binding out.
+        {"Combo1", kind<ComboBox>, 2040, 1600, 1455, 300, "", {.tabIndex = 1}, {.style = ComboStyle::DropDown}},
+        {"DataGrid1", kind<DataGrid>, 240, 240, 3975, 1215, "", {.tabIndex = 0}, {.dataSource = "Adodc1"}},
         {"Label1", kind<Label>, 840, 1680, 1095, 255, "月收入范围", {.tabIndex = 2}},
     },
 };

@@ -20,9 +20,9 @@ const Layout &frmScoreEntry::layout()
             {"lstStu", kind<ListBox>, 2040, 360, 1335, 960, "", {.tabIndex = 6}},
             {"fraStu", kind<Frame>, 120, 120, 1815, 1215, "输入学生信息", {.tabIndex = 0}},
             {"txtScore", kind<TextBox>, 600, 720, 1095, 270, "",
-             {.tabIndex = 4, .alignment = Alignment::Center, .container = "fraStu"}},
+             {.tabIndex = 4, .container = "fraStu"}, {.alignment = Alignment::Center}},
             {"txtCode", kind<TextBox>, 600, 360, 1095, 270, "",
-             {.tabIndex = 3, .alignment = Alignment::Center, .container = "fraStu"}},
+             {.tabIndex = 3, .container = "fraStu"}, {.alignment = Alignment::Center}},
             {"lblScore", kind<Label>, 120, 720, 375, 255, "成绩", {.tabIndex = 2, .container = "fraStu"}},
             {"lblCode", kind<Label>, 120, 360, 375, 255, "学号", {.tabIndex = 1, .container = "fraStu"}},
             {"lblMsg", kind<Label>, 2280, 120, 1095, 255, "学号  成绩", {.tabIndex = 5}},
@@ -53,6 +53,10 @@ void frmScoreEntry::cmdAdd_Click()
     onErrorGoTo(
         [&] {
             const QString code = trim(txtCode->text());
+            if (!fitsOneRecord(code)) {
+                refuseEntry("学号不能含有换行符或空字符！");
+                return;
+            }
             const short score = toInt16(trim(txtScore->text()));
             // The count is a 16-bit integer: an entry beyond what it counts is refused before
             // anything is stored, so the list, the memory lists and the file keep agreeing.
@@ -66,12 +70,16 @@ void frmScoreEntry::cmdAdd_Click()
             txtScore->setText("");
             txtCode->setFocusOrFail();
         },
-        [&](const RuntimeError &) {
-            msgBox("数据输入错误！", MsgBoxStyle::Critical, " 错误信息");
-            txtCode->setText("");
-            txtScore->setText("");
-            txtCode->setFocusOrFail();
-        });
+        [&](const RuntimeError &) { refuseEntry("数据输入错误！"); });
+}
+
+// The entry is discarded: the message, then both boxes emptied for the next one.
+void frmScoreEntry::refuseEntry(const QString &prompt)
+{
+    msgBox(prompt, MsgBoxStyle::Critical, " 错误信息");
+    txtCode->setText("");
+    txtScore->setText("");
+    txtCode->setFocusOrFail();
 }
 
 void frmScoreEntry::cmdSave_Click()
@@ -85,8 +93,9 @@ void frmScoreEntry::cmdSave_Click()
             dlgSave->setFlags(CommonDialog::kOverwritePrompt);
             dlgSave->setAction(CommonDialog::kShowSave);
             openForOutput(1, dlgSave->fileName());
-            for (long long k = 0; k <= upperBound(mCodes); ++k)
-                writeBytes(1, scoreRecord(at(mCodes, k), at(mScores, k)));
+            // The records of entries 0 to the last, written at once; with no entry yet there is no
+            // last one, and the save fails here.
+            writeBytes(1, scoreRecords(mCodes, mScores, upperBound(mCodes)));
             closeFile(1);
         },
         [&](const RuntimeError &) {

@@ -32,6 +32,7 @@ public:
 private:
     void cmdAdd_Click();
     void cmdSave_Click();
+    void refuseEntry(const QString &prompt);
 
     std::vector<QString> mCodes;
     std::vector<short> mScores;

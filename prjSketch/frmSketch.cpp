@@ -13,7 +13,7 @@ const Layout kLayout{
     {
         {"cmdAuto", kind<CommandButton>, 3360, 1320, 975, 495, "自动画图", {.tabIndex = 2}},
         {"cmdDraw", kind<CommandButton>, 3360, 360, 975, 495, "人工画线", {.tabIndex = 1}},
-        {"picPad", kind<PictureBox>, 240, 120, 2895, 1935, "", {.tabIndex = 0, .drawWidth = 2}},
+        {"picPad", kind<PictureBox>, 240, 120, 2895, 1935, "", {.tabIndex = 0}, {.drawWidth = 2}},
     },
 };
 

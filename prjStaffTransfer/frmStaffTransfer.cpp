@@ -10,15 +10,17 @@ const Layout kLayout{
     {"frmStaffTransfer", formRow, 60, 345, 5175, 2985, "人员调动", {.startUpPosition = StartUpPosition::WindowsDefault}},
     {
         {"cmdExit", kind<CommandButton>, 1200, 2160, 735, 495, "退出", {.font = song(10.5), .tabIndex = 7}},
-        {"txtName", kind<TextBox>, 480, 600, 975, 375, "", {.font = song(14.25), .tabIndex = 2, .alignment = Alignment::Center}},
-        {"cboDept", kind<ComboBox>, 2280, 600, 2655, 2100, "", {.font = song(12), .tabIndex = 1, .style = ComboStyle::Simple}},
+        {"txtName", kind<TextBox>, 480, 600, 975, 375, "", {.font = song(14.25), .tabIndex = 2}, {.alignment = Alignment::Center}},
+        {"cboDept", kind<ComboBox>, 2280, 600, 2655, 2100, "", {.font = song(12), .tabIndex = 1}, {.style = ComboStyle::Simple}},
         {"cmdMove", kind<CommandButton>, 240, 2160, 735, 495, "",
-         {.tabIndex = 0, .style = ButtonStyle::Graphical, .picture = ":/prjStaffTransfer/arrow.ico", .toolTipText = "调动", .enabled = false}},
+         {.tabIndex = 0, .toolTipText = "调动", .enabled = false},
+         {.style = ButtonStyle::Graphical, .picture = ":/prjStaffTransfer/arrow.ico"}},
         {"lblDeptMsg", kind<Label>, 360, 1200, 1455, 255, "职工所属部门", {.font = song(10.5), .tabIndex = 6}},
         {"lblNameMsg", kind<Label>, 360, 240, 1455, 255, "输入职工姓名", {.font = song(10.5), .tabIndex = 5}},
         {"Label4", kind<Label>, 2880, 240, 1455, 255, "全校部门名称", {.font = song(10.5), .tabIndex = 4}},
         {"lblDept", kind<Label>, 120, 1560, 1695, 375, "",
-         {.font = song(14.25), .tabIndex = 3, .alignment = Alignment::Center, .borderStyle = BorderStyle::FixedSingle, .backColor = SystemColor::HighlightText}},
+         {.font = song(14.25), .tabIndex = 3, .backColor = SystemColor::HighlightText},
+         {.alignment = Alignment::Center, .borderStyle = BorderStyle::FixedSingle}},
     },
 };
 

@@ -13,7 +13,7 @@ const Layout &frmTextCount::layout()
         {"frmTextCount", formRow, 165, 735, 2085, 1425, "统计与转换", {.startUpPosition = StartUpPosition::WindowsDefault}},
         {
             {"Text1", kind<TextBox>, 120, 0, 1815, 975, "",
-             {.tabIndex = 0, .multiLine = true, .scrollBars = ScrollBars::Vertical}},
+             {.tabIndex = 0}, {.multiLine = true, .scrollBars = ScrollBars::Vertical}},
             {"Label1", kind<Label>, 240, 1080, 1695, 255, "", {.tabIndex = 1}},
             {"mnuCal", kind<MenuItem>, 0, 0, 0, 0, "统计字数"},
             {"mnuTotal", kind<MenuItem>, 0, 0, 0, 0, "总字数", {.container = "mnuCal"}},

@@ -8,12 +8,12 @@ const Layout kLayout{
     {"frmWelcome", formRow, 60, 345, 2535, 2040, "显示文字", {.startUpPosition = StartUpPosition::WindowsDefault}},
     {
         {"cmdHide", kind<CommandButton>, 1440, 1080, 735, 615, "",
-         {.tabIndex = 2, .style = ButtonStyle::Graphical, .picture = ":/prjWelcome/headCross.ico", .toolTipText = "隐藏"}},
+         {.tabIndex = 2, .toolTipText = "隐藏"}, {.style = ButtonStyle::Graphical, .picture = ":/prjWelcome/headCross.ico"}},
         {"cmdShow", kind<CommandButton>, 360, 1080, 735, 615, "",
-         {.tabIndex = 1, .style = ButtonStyle::Graphical, .picture = ":/prjWelcome/headQuestion.ico", .toolTipText = "显示"}},
+         {.tabIndex = 1, .toolTipText = "显示"}, {.style = ButtonStyle::Graphical, .picture = ":/prjWelcome/headQuestion.ico"}},
         {"lblWord", kind<Label>, 240, 240, 2055, 495, "",
-         {.font = song(21.75), .tabIndex = 0, .alignment = Alignment::Center, .borderStyle = BorderStyle::FixedSingle,
-          .backColor = SystemColor::InactiveBorder, .foreColor = rgb(0, 0, 255)}},
+         {.font = song(21.75), .tabIndex = 0, .backColor = SystemColor::InactiveBorder, .foreColor = rgb(0, 0, 255)},
+         {.alignment = Alignment::Center, .borderStyle = BorderStyle::FixedSingle}},
     },
 };
 

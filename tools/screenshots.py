@@ -69,7 +69,7 @@ def subjects_in(build):
     by its host, whose window has a caption of its own."""
     from atspi import deliverables
     subjects = []
-    for name, caption, _, _, *host in deliverables():
+    for name, caption, _, _, _, *host in deliverables():
         if host:
             tool, *arguments = host[0].split()
             subjects.append((name, None, [os.path.join(build, 'tools', tool), *arguments]))

@@ -1,10 +1,10 @@
 #include "FlipPictureTesting.h"
 #include "Identity.h"
+#include "TypeLibraryWriter.h"
+#include "VersionRecordWriter.h"
 #include "com/Hosting.h"
 #include "com/RegistrationStore.h"
 #include "com/Resources.h"
-#include "com/TypeLibrary.h"
-#include "com/VersionRecord.h"
 #include "forms/Form.h"
 
 #include <QDir>

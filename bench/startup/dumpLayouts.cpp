@@ -5,9 +5,19 @@
 // there, list items, enabled and visible), so that the bare window's first frame shows the same.
 #include "EveryForm.h"
 
+#include "data/DataControl.h"
+#include "data/DataGrid.h"
 #include "forms/Application.h"
+#include "forms/ComboBox.h"
+#include "forms/CommandButton.h"
 #include "forms/Control.h"
 #include "forms/Fonts.h"
+#include "forms/Image.h"
+#include "forms/Label.h"
+#include "forms/MenuItem.h"
+#include "forms/PictureBox.h"
+#include "forms/TextBox.h"
+#include "forms/TimerControl.h"
 #include "forms/Twips.h"
 
 #include <QAbstractButton>
@@ -102,24 +112,87 @@ Shown shownBy(const forms::ControlRow &row, const QWidget *widget)
     return shown;
 }
 
+// What the bare window needs of a row's own properties, whichever kind reads them.
+struct OwnFields {
+    bool enabled = true;
+    bool visible = true;
+    int style = 0;
+    forms::Alignment alignment = forms::Alignment::Left;
+    std::optional<forms::BorderStyle> borderStyle;
+    QString picture;
+    bool password = false;
+    bool multiLine = false;
+    bool stretch = false;
+    int scrollBars = 0;
+};
+
+// The row's own properties, if they are K's.
+template <class K>
+const typename K::Properties *ownOf(const forms::ControlRow &row)
+{
+    return QLatin1String(row.kind->name) == QLatin1String(K::kKindName) ? &row.own<K>() : nullptr;
+}
+
+OwnFields ownFields(const forms::ControlRow &row)
+{
+    using namespace forms;
+    OwnFields f{row.widget.enabled, row.widget.visible};
+    // A border the row sets; none where it keeps its kind's.
+    const auto setBorder = [&](const auto *own) {
+        using Own = std::remove_cvref_t<decltype(*own)>;
+        if (own->borderStyle != Own{}.borderStyle)
+            f.borderStyle = own->borderStyle;
+    };
+    if (const auto *own = ownOf<CommandButton>(row)) {
+        f.style = own->style;
+        f.picture = own->picture;
+    } else if (const auto *own = ownOf<ComboBox>(row)) {
+        f.style = own->style;
+    } else if (const auto *own = ownOf<Label>(row)) {
+        f.alignment = own->alignment;
+        setBorder(own);
+    } else if (const auto *own = ownOf<TextBox>(row)) {
+        f.alignment = own->alignment;
+        setBorder(own);
+        f.password = !own->passwordChar.isEmpty();
+        f.multiLine = own->multiLine;
+        f.scrollBars = own->scrollBars;
+    } else if (const auto *own = ownOf<PictureBox>(row)) {
+        setBorder(own);
+        f.picture = own->picture;
+    } else if (const auto *own = ownOf<Image>(row)) {
+        f.picture = own->picture;
+        f.stretch = own->stretch;
+    } else if (const auto *own = ownOf<TimerControl>(row)) {
+        f.enabled = own->enabled;
+    } else if (const auto *own = ownOf<MenuItem>(row)) {
+        f.enabled = own->enabled;
+        f.visible = own->visible;
+    } else if (const auto *own = ownOf<DataControl>(row)) {
+        f.visible = own->visible;
+    }
+    return f;
+}
+
 QString line(const forms::ControlRow &row, const QWidget *widget, const QDir &dir)
 {
     using forms::twipsToPixels;
-    const forms::Props &p = row.props;
+    const forms::WidgetProperties &p = row.widget;
+    const OwnFields own = ownFields(row);
     const Shown shown = shownBy(row, widget);
-    const bool enabled = widget ? widget->isEnabled() : p.enabled;
-    const bool visible = widget ? !widget->isHidden() : p.visible;
-    QStringList f{QString::fromLatin1(row.kind->name), row.name, p.container,
+    const bool enabled = widget ? widget->isEnabled() : own.enabled;
+    const bool visible = widget ? !widget->isHidden() : own.visible;
+    QStringList f{QString::fromLatin1(row.kind->name), row.name, row.container,
                   QString::number(twipsToPixels(row.left)), QString::number(twipsToPixels(row.top)),
                   QString::number(twipsToPixels(row.width)), QString::number(twipsToPixels(row.height)),
                   escaped(shown.text)};
     f += fontFields(p.font);
     f += {QString::number(int(enabled)), QString::number(int(visible)), QString::number(p.tabIndex),
-          QString::number(p.style), QString::number(int(p.alignment)),
-          p.borderStyle ? QString::number(int(*p.borderStyle)) : QString(), colour(p.backColor), colour(p.foreColor),
-          copied(p.picture, dir), escaped(p.toolTipText), QString::number(int(!p.passwordChar.isEmpty())),
-          QString::number(int(p.multiLine)), QString::number(int(p.stretch)), copied(p.mouseIcon, dir),
-          escaped(shown.items.join(u'\n')), QString::number(p.scrollBars)};
+          QString::number(own.style), QString::number(int(own.alignment)),
+          own.borderStyle ? QString::number(int(*own.borderStyle)) : QString(), colour(p.backColor),
+          colour(p.foreColor), copied(own.picture, dir), escaped(p.toolTipText), QString::number(int(own.password)),
+          QString::number(int(own.multiLine)), QString::number(int(own.stretch)), copied(p.mouseIcon, dir),
+          escaped(shown.items.join(u'\n')), QString::number(own.scrollBars)};
     return f.join(u'\t');
 }
 
@@ -137,15 +210,19 @@ int main(int argc, char **argv)
     QDir().mkpath(dir.path());
     for (const EveryFormEntry &entry : everyForm()) {
         const forms::Layout &layout = entry.layout();
-        const std::unique_ptr<forms::Form> loaded = entry.make();
+        // A user control is dumped within the form that places it.
+        const BuiltLayout built = entry.make();
+        forms::Form *const loaded = built.form;
+        if (!loaded)
+            continue;
         loaded->runLoad();
         loaded->Show();
         QHash<QString, const QWidget *> widgets;
         for (forms::Control *control : loaded->controls())
             widgets.insert(control->name(), control->widget());
-        const forms::ControlRow &form = layout.form;
+        const forms::OwnRow &form = layout.form;
         QStringList lines;
-        const QStringList formFont = fontFields(form.props.font.value_or(forms::defaultFormFont()));
+        const QStringList formFont = fontFields(form.own<forms::Form>().font.value_or(forms::defaultFormFont()));
         const QStringList appFont = fontFields(forms::defaultFormFont());
         lines << QStringList{QStringLiteral("form"), QString::number(forms::twipsToPixels(form.width)),
                              QString::number(forms::twipsToPixels(form.height)), escaped(form.caption), formFont[0],
@@ -154,7 +231,7 @@ int main(int argc, char **argv)
         // Containers before what they hold.
         for (const bool inContainer : {false, true})
             for (const forms::ControlRow &row : layout.controls)
-                if (row.props.container.isEmpty() != inContainer)
+                if (row.container.isEmpty() != inContainer)
                     lines << line(row, widgets.value(row.name), dir);
         QFile out(dir.filePath(QString::fromLatin1(entry.name) + QStringLiteral(".layout")));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(lines.join(u'\n').toUtf8() + '\n') < 0) {

@@ -12,10 +12,6 @@
 
 namespace {
 
-// A placed user control shows a plain widget of its size; nothing builds it from this row.
-constexpr forms::ControlKindInfo kPlacedControl{forms::UserControl::kKindName, forms::UserControl::kProperties,
-                                                nullptr};
-
 // Where the host places its first control, in twips.
 constexpr int kFirstLeft = 240;
 constexpr int kFirstTop = 240;
@@ -24,10 +20,12 @@ const forms::Layout &atFirstFrame()
 {
     static const forms::Layout layout = [] {
         forms::Layout host = frmFlipHost::layout();
-        const forms::ControlRow &control = UserControl1::layout().form;
-        host.controls.push_back({control.name, &kPlacedControl, kFirstLeft, kFirstTop, control.width, control.height, {}});
+        const forms::OwnRow &control = UserControl1::layout().form;
+        // A placed user control shows a plain widget of its size; nothing builds it from this row.
+        host.controls.push_back(
+            {control.name, forms::kind<UserControl1>, kFirstLeft, kFirstTop, control.width, control.height, {}});
         for (forms::ControlRow row : UserControl1::layout().controls) {
-            row.props.container = control.name;
+            row.container = control.name;
             host.controls.push_back(row);
         }
         return host;
@@ -40,7 +38,13 @@ const forms::Layout &atFirstFrame()
 const std::vector<EveryFormEntry> &everyForm()
 {
     static const std::vector<EveryFormEntry> forms{
-        {"frmFlipHost", [] { return std::make_unique<forms::Form>(frmFlipHost::layout()); }, &atFirstFrame},
+        {"frmFlipHost",
+         [] {
+             auto form = std::make_unique<forms::Form>(frmFlipHost::layout());
+             forms::Form *built = form.get();
+             return BuiltLayout{std::move(form), built, built};
+         },
+         &atFirstFrame},
     };
     return forms;
 }

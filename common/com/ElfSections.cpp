@@ -1,7 +1,11 @@
 #include "com/ElfSections.h"
 
+#include "core/LittleEndian.h"
+
 #include <QFile>
-#include <QtEndian>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstring>
 
@@ -9,51 +13,26 @@ namespace com {
 
 namespace {
 
-// Reads little-endian numbers at offsets checked against the file's end.
-class Bytes {
-public:
-    explicit Bytes(const QByteArray &data)
-        : mData(data)
-    {
+// A number of 2, 4 or 8 bytes at the offset; nothing where it runs past the end.
+std::optional<std::uint64_t> number(const forms::LittleEndianReader &bytes, std::uint64_t offset, int width)
+{
+    switch (width) {
+    case 2: return bytes.at<std::uint16_t>(offset);
+    case 4: return bytes.at<std::uint32_t>(offset);
+    default: return bytes.at<std::uint64_t>(offset);
     }
+}
 
-    bool has(std::uint64_t offset, std::uint64_t length) const
-    {
-        return offset <= std::uint64_t(mData.size()) && length <= std::uint64_t(mData.size()) - offset;
-    }
-
-    std::optional<std::uint64_t> number(std::uint64_t offset, int width) const
-    {
-        if (!has(offset, std::uint64_t(width)))
-            return std::nullopt;
-        const char *at = mData.constData() + offset;
-        switch (width) {
-        case 2: return qFromLittleEndian<std::uint16_t>(at);
-        case 4: return qFromLittleEndian<std::uint32_t>(at);
-        default: return qFromLittleEndian<std::uint64_t>(at);
-        }
-    }
-
-    QByteArray slice(std::uint64_t offset, std::uint64_t length) const
-    {
-        return mData.mid(qsizetype(offset), qsizetype(length));
-    }
-
-    // The zero-terminated name at the offset; nothing when it runs past the end.
-    std::optional<QByteArray> name(std::uint64_t offset) const
-    {
-        if (!has(offset, 0))
-            return std::nullopt;
-        const char *start = mData.constData() + offset;
-        const void *end = std::memchr(start, 0, std::size_t(std::uint64_t(mData.size()) - offset));
-        if (!end)
-            return std::nullopt;
-        return QByteArray(start, qsizetype(static_cast<const char *>(end) - start));
-    }
-
-private:
-    const QByteArray &mData;
-};
+// The zero-terminated name at the offset; nothing when it runs past the end.
+std::optional<QByteArray> nameAt(const QByteArray &names, std::uint64_t offset)
+{
+    if (offset > std::uint64_t(names.size()))
+        return std::nullopt;
+    const qsizetype end = names.indexOf('\0', qsizetype(offset));
+    if (end < 0)
+        return std::nullopt;
+    return names.mid(qsizetype(offset), end - qsizetype(offset));
+}
 
 // Where the fields lie in the two classes of ELF file.
 struct Layout {
@@ -72,23 +51,23 @@ constexpr std::uint64_t kExtendedIndex = 0xFFFF;
 
 std::optional<QByteArray> elfSectionOf(const QByteArray &file, const QByteArray &name)
 {
-    const Bytes bytes(file);
+    const forms::LittleEndianReader bytes(file);
     if (!bytes.has(0, 16) || std::memcmp(file.constData(), "\x7F" "ELF", 4) != 0 || file[5] != 1)
         return std::nullopt;
     const Layout layout = file[4] == 1 ? k32 : file[4] == 2 ? k64 : Layout{};
     if (layout.word == 0)
         return std::nullopt;
-    const auto table = bytes.number(layout.sectionTable, layout.word);
-    const auto entrySize = bytes.number(layout.entrySize, 2);
-    auto count = bytes.number(layout.sectionCount, 2);
-    auto namesIndex = bytes.number(layout.namesIndex, 2);
+    const auto table = number(bytes, layout.sectionTable, layout.word);
+    const auto entrySize = number(bytes, layout.entrySize, 2);
+    auto count = number(bytes, layout.sectionCount, 2);
+    auto namesIndex = number(bytes, layout.namesIndex, 2);
     if (!table || !entrySize || !count || !namesIndex || *table == 0 || *entrySize < layout.linkField + 4)
         return std::nullopt;
 
     auto field = [&](std::uint64_t index, std::uint64_t offset, int width) -> std::optional<std::uint64_t> {
         if (index > (std::uint64_t(-1) - *table) / *entrySize)
             return std::nullopt;
-        return bytes.number(*table + index * *entrySize + offset, width);
+        return number(bytes, *table + index * *entrySize + offset, width);
     };
     // Files with very many sections keep the count and the names' index in the first header.
     if (*count == 0)
@@ -103,10 +82,10 @@ std::optional<QByteArray> elfSectionOf(const QByteArray &file, const QByteArray 
 
     const auto namesOffset = field(*namesIndex, layout.offsetField, layout.word);
     const auto namesSize = field(*namesIndex, layout.sizeField, layout.word);
-    if (!namesOffset || !namesSize || !bytes.has(*namesOffset, *namesSize))
+    const std::optional<QByteArray> names =
+        namesOffset && namesSize ? bytes.bytesAt(*namesOffset, *namesSize) : std::nullopt;
+    if (!names)
         return std::nullopt;
-    const QByteArray names = bytes.slice(*namesOffset, *namesSize);
-    const Bytes nameBytes(names);
 
     for (std::uint64_t index = 0; index < *count; ++index) {
         const auto nameOffset = field(index, layout.nameField, 4);
@@ -115,21 +94,42 @@ std::optional<QByteArray> elfSectionOf(const QByteArray &file, const QByteArray 
         const auto size = field(index, layout.sizeField, layout.word);
         if (!nameOffset || !type || !offset || !size)
             return std::nullopt;
-        if (nameBytes.name(*nameOffset) != name || *type == kNoBits)
+        if (nameAt(*names, *nameOffset) != name || *type == kNoBits)
             continue;
-        if (!bytes.has(*offset, *size))
-            return std::nullopt;
-        return bytes.slice(*offset, *size);
+        return bytes.bytesAt(*offset, *size);
     }
     return std::nullopt;
 }
 
+std::optional<QByteArray> readLibraryFile(const QString &path)
+{
+    // Opened without waiting, so a pipe with no writer cannot hold the reader; then only a regular
+    // file of a library's size is read.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status {};
+    QFile file;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestLibraryFile
+        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
+    // A file that grows while it is read is cut at the size it had.
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read < 0)
+        return std::nullopt;
+    bytes.truncate(qsizetype(read));
+    return bytes;
+}
+
 std::optional<QByteArray> elfSection(const QString &path, const QByteArray &name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> file = readLibraryFile(path);
+    if (!file)
         return std::nullopt;
-    return elfSectionOf(file.readAll(), name);
+    return elfSectionOf(*file, name);
 }
 
 } // namespace com

@@ -1,6 +1,7 @@
 #include "com/Guid.h"
 
-#include <QtEndian>
+#include "core/LittleEndian.h"
+
 #include <algorithm>
 
 namespace com {
@@ -50,12 +51,9 @@ std::optional<GUID> guidFromText(const QString &text)
 
 QByteArray guidBytes(const GUID &guid)
 {
-    QByteArray bytes(16, '\0');
-    qToLittleEndian(guid.data1, bytes.data());
-    qToLittleEndian(guid.data2, bytes.data() + 4);
-    qToLittleEndian(guid.data3, bytes.data() + 6);
-    for (int i = 0; i < 8; ++i)
-        bytes[8 + i] = char(guid.data4[i]);
+    QByteArray bytes;
+    forms::LittleEndianWriter(bytes).put(guid.data1).put(guid.data2).put(guid.data3).append(
+        QByteArrayView(guid.data4, 8));
     return bytes;
 }
 
@@ -63,13 +61,12 @@ std::optional<GUID> guidFromBytes(const QByteArray &bytes)
 {
     if (bytes.size() != 16)
         return std::nullopt;
-    std::uint8_t raw[16];
-    std::copy(bytes.cbegin(), bytes.cend(), raw);
+    const forms::LittleEndianReader in(bytes);
     GUID guid;
-    guid.data1 = qFromLittleEndian<std::uint32_t>(raw);
-    guid.data2 = qFromLittleEndian<std::uint16_t>(raw + 4);
-    guid.data3 = qFromLittleEndian<std::uint16_t>(raw + 6);
-    std::copy(raw + 8, raw + 16, guid.data4);
+    guid.data1 = *in.at<std::uint32_t>(0);
+    guid.data2 = *in.at<std::uint16_t>(4);
+    guid.data3 = *in.at<std::uint16_t>(6);
+    std::copy(bytes.cbegin() + 8, bytes.cend(), guid.data4);
     return guid;
 }
 

@@ -40,20 +40,17 @@ struct Resource {
 
 // Resources in the layout of a compiled resource file: after an empty first entry, one entry a
 // resource, each a header (data size, header size, type, name, data version, memory flags,
-// language, version, characteristics) and the data, both padded to four bytes.
-QByteArray resourceFileBytes(const std::vector<Resource> &resources);
+// language, version, characteristics) and the data, both padded to four bytes. The build writes
+// them (tools/resourceWriters); the runtime only reads them.
 std::optional<std::vector<Resource>> readResourceFile(const QByteArray &bytes);
 
 // Libraries and programs carry their resources in this ELF section, in the layout above.
 inline constexpr char kResourceSection[] = ".forms_resources";
 
 // The resources embedded in a library or program file: CO_E_DLLNOTFOUND when the file cannot be
-// read, E_FAIL when it holds no resources or they do not read.
+// read or is no library file (not a regular file, or larger than any library), E_FAIL when it holds no resources or they do not read.
 HRESULT readEmbeddedResources(const QString &path, std::vector<Resource> *resources);
 
 const Resource *findResource(const std::vector<Resource> &resources, const ResourceId &type, const ResourceId &name);
-
-// A bitmap resource holds a bitmap file without its 14-byte file header.
-std::optional<QByteArray> bitmapResourceOf(const QByteArray &bitmapFile);
 
 } // namespace com

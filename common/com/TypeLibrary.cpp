@@ -1,160 +1,52 @@
 #include "com/TypeLibrary.h"
 
-#include "com/Interfaces.h"
-
-#include <QtEndian>
+#include "com/Guid.h"
+#include "core/LittleEndian.h"
 
 namespace com {
 
 namespace {
 
-constexpr char kMagic[] = "FTLB";
-constexpr std::uint16_t kFormatVersion = 1;
-
-class Writer {
-public:
-    template <class T>
-    void number(T value)
-    {
-        char raw[sizeof(T)];
-        qToLittleEndian(value, raw);
-        mBytes.append(raw, sizeof(T));
-    }
-    void guid(const GUID &guid) { mBytes += guidBytes(guid); }
-    void text(const QString &text)
-    {
-        number(std::uint16_t(text.size()));
-        for (QChar c : text)
-            number(std::uint16_t(c.unicode()));
-    }
-    void raw(const char *bytes, int size) { mBytes.append(bytes, size); }
-    const QByteArray &bytes() const { return mBytes; }
-
-private:
-    QByteArray mBytes;
-};
-
-// Reads from the front; once a read runs past the end every later read fails too.
+// Reads in turn; once a read runs past the end every later read fails too.
 class Reader {
 public:
-    explicit Reader(const QByteArray &bytes) : mBytes(bytes) {}
+    explicit Reader(const QByteArray &bytes) : mIn(bytes) {}
 
     template <class T>
-    bool number(T *value)
+    void number(T *value)
     {
-        if (!mGood || mBytes.size() - mAt < qsizetype(sizeof(T)))
-            return mGood = false;
-        *value = qFromLittleEndian<T>(mBytes.constData() + mAt);
-        mAt += sizeof(T);
-        return true;
+        if (const auto read = mIn.next<T>())
+            *value = *read;
     }
-    bool guid(GUID *guid)
+    void guid(GUID *guid)
     {
-        if (!mGood || mBytes.size() - mAt < 16)
-            return mGood = false;
-        *guid = *guidFromBytes(mBytes.mid(mAt, 16));
-        mAt += 16;
-        return true;
+        if (const auto bytes = mIn.nextBytes(16))
+            *guid = *guidFromBytes(*bytes);
     }
-    bool text(QString *text)
+    void text(QString *text)
     {
-        std::uint16_t length = 0;
-        if (!number(&length) || mBytes.size() - mAt < qsizetype(length) * 2)
-            return mGood = false;
+        const auto length = mIn.next<std::uint16_t>();
+        const auto units = length ? mIn.nextBytes(2 * qsizetype(*length)) : std::nullopt;
+        if (!units)
+            return;
+        forms::LittleEndianReader unitsIn(*units);
         text->clear();
-        for (std::uint16_t i = 0; i < length; ++i)
-            *text += QChar(qFromLittleEndian<std::uint16_t>(mBytes.constData() + mAt + 2 * i));
-        mAt += 2 * qsizetype(length);
-        return true;
+        while (const auto unit = unitsIn.next<std::uint16_t>())
+            *text += QChar(*unit);
     }
     bool magic()
     {
-        if (mBytes.size() < 4 || !mBytes.startsWith(kMagic))
-            return mGood = false;
-        mAt = 4;
-        return true;
+        const auto magic = mIn.nextBytes(4);
+        return magic && *magic == kTypeLibraryMagic;
     }
-    bool good() const { return mGood; }
-    bool atEnd() const { return mAt == mBytes.size(); }
+    bool good() const { return mIn.good(); }
+    bool atEnd() const { return mIn.atEnd(); }
 
 private:
-    const QByteArray &mBytes;
-    qsizetype mAt = 0;
-    bool mGood = true;
+    forms::LittleEndianReader mIn;
 };
 
 } // namespace
-
-TypeLibrary typeLibraryOf(const ControlLibrary &control)
-{
-    TypeLibrary library;
-    library.guid = control.typeLibrary;
-    library.majorVersion = control.majorVersion;
-    library.minorVersion = control.minorVersion;
-    library.locale = control.locale;
-    library.flags = LIBFLAG_FCONTROL;
-    library.name = control.name;
-    library.helpString = control.helpString;
-    library.imports = {{LIBID_StandardOle, 2, 0, 0, QStringLiteral("stdole2.tlb")}};
-    const TypeReference dispatch{0, 0, IID_IDispatch, QStringLiteral("IDispatch")};
-    library.types = {
-        {TKIND_INTERFACE, TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FOLEAUTOMATION,
-         control.defaultInterface, "_" + control.className, QString(), {{0, dispatch}}},
-        {TKIND_DISPATCH, TYPEFLAG_FHIDDEN | TYPEFLAG_FNONEXTENSIBLE, control.sourceInterface,
-         "__" + control.className, QString(), {{0, dispatch}}},
-        // Creatable: the library's class factory makes it.
-        {TKIND_COCLASS, TYPEFLAG_FCANCREATE | TYPEFLAG_FCONTROL, control.classId, control.className, QString(),
-         {{IMPLTYPEFLAG_FDEFAULT, {TypeReference::kThisLibrary, 0, {}, {}}},
-          {IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE, {TypeReference::kThisLibrary, 1, {}, {}}}}},
-    };
-    return library;
-}
-
-QByteArray typeLibraryBytes(const TypeLibrary &library)
-{
-    Writer out;
-    out.raw(kMagic, 4);
-    out.number(kFormatVersion);
-    out.number<std::uint16_t>(0);
-    out.guid(library.guid);
-    out.number(library.majorVersion);
-    out.number(library.minorVersion);
-    out.number(library.locale);
-    out.number(library.flags);
-    out.number(library.systemKind);
-    out.text(library.name);
-    out.text(library.helpString);
-    out.number(std::uint16_t(library.imports.size()));
-    for (const ImportedLibrary &import : library.imports) {
-        out.guid(import.guid);
-        out.number(import.majorVersion);
-        out.number(import.minorVersion);
-        out.number(import.locale);
-        out.text(import.file);
-    }
-    out.number(std::uint16_t(library.types.size()));
-    for (const TypeDescription &type : library.types) {
-        out.number(type.kind);
-        out.number(type.flags);
-        out.guid(type.guid);
-        out.text(type.name);
-        out.text(type.helpString);
-        out.number(std::uint16_t(type.implemented.size()));
-        for (const ImplementedType &implemented : type.implemented) {
-            out.number(implemented.flags);
-            out.number(implemented.type.import);
-            if (implemented.type.import == TypeReference::kThisLibrary) {
-                out.number(implemented.type.index);
-            } else {
-                out.guid(implemented.type.guid);
-                out.text(implemented.type.name);
-            }
-        }
-        out.number<std::uint16_t>(0);  // functions
-        out.number<std::uint16_t>(0);  // variables
-    }
-    return out.bytes();
-}
 
 std::optional<TypeLibrary> readTypeLibrary(const QByteArray &bytes)
 {
@@ -162,7 +54,11 @@ std::optional<TypeLibrary> readTypeLibrary(const QByteArray &bytes)
     TypeLibrary library;
     std::uint16_t version = 0;
     std::uint16_t reserved = 0;
-    if (!in.magic() || !in.number(&version) || version != kFormatVersion || !in.number(&reserved))
+    if (!in.magic())
+        return std::nullopt;
+    in.number(&version);
+    in.number(&reserved);
+    if (!in.good() || version != kTypeLibraryFormat)
         return std::nullopt;
     in.guid(&library.guid);
     in.number(&library.majorVersion);

@@ -39,6 +39,9 @@ inline constexpr std::uint16_t IMPLTYPEFLAG_FSOURCE = 0x2;
 inline constexpr std::uint16_t LIBFLAG_FCONTROL = 0x2;
 inline constexpr std::uint16_t SYS_WIN64 = 3;  // the kind for 64-bit pointers
 
+inline constexpr char kTypeLibraryMagic[] = "FTLB";
+inline constexpr std::uint16_t kTypeLibraryFormat = 1;
+
 struct TypeReference {
     static constexpr std::uint16_t kThisLibrary = 0xFFFF;
     std::uint16_t import = kThisLibrary;
@@ -87,11 +90,7 @@ struct TypeLibrary {
     friend bool operator==(const TypeLibrary &, const TypeLibrary &) = default;
 };
 
-// The type library of a control library: its dual default interface and its dispatch source
-// interface, both from IDispatch of the standard automation library, and the control class.
-TypeLibrary typeLibraryOf(const ControlLibrary &library);
-
-QByteArray typeLibraryBytes(const TypeLibrary &library);
+// The build writes type libraries (tools/resourceWriters).
 std::optional<TypeLibrary> readTypeLibrary(const QByteArray &bytes);
 
 } // namespace com

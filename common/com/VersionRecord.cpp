@@ -1,69 +1,10 @@
 #include "com/VersionRecord.h"
 
-#include <QtEndian>
-#include <algorithm>
-#include <functional>
+#include "core/LittleEndian.h"
 
 namespace com {
 
 namespace {
-
-constexpr std::uint32_t kSignature = 0xFEEF04BD;
-constexpr std::uint32_t kStructureVersion = 0x00010000;
-constexpr std::uint32_t kFlagsMask = 0x3F;
-constexpr std::uint32_t kProgram = 1;
-constexpr std::uint32_t kLibrary = 2;
-constexpr int kFixedInfoSize = 52;
-
-template <class T>
-void put(QByteArray &bytes, T value)
-{
-    char raw[sizeof(T)];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, sizeof(T));
-}
-
-void pad(QByteArray &bytes)
-{
-    while (bytes.size() % 4 != 0)
-        bytes.append('\0');
-}
-
-void putText(QByteArray &bytes, const QString &text)
-{
-    for (QChar c : text)
-        put<std::uint16_t>(bytes, c.unicode());
-    put<std::uint16_t>(bytes, 0);
-}
-
-// One block: length, value length, type (1 text, 0 binary), key, the value, the children. Each
-// block starts on four bytes; its length leaves out the padding after it.
-void putBlock(QByteArray &bytes, const QString &key, const QByteArray &value, std::uint16_t valueLength, bool text,
-              const std::function<void(QByteArray &)> &children = {})
-{
-    pad(bytes);
-    const qsizetype start = bytes.size();
-    put<std::uint16_t>(bytes, 0);
-    put<std::uint16_t>(bytes, valueLength);
-    put<std::uint16_t>(bytes, text ? 1 : 0);
-    putText(bytes, key);
-    if (!value.isEmpty()) {
-        pad(bytes);
-        bytes += value;
-    }
-    if (children)
-        children(bytes);
-    qToLittleEndian(std::uint16_t(bytes.size() - start), bytes.data() + start);
-}
-
-std::uint32_t high(const std::array<std::uint16_t, 4> &v) { return std::uint32_t(v[0]) << 16 | v[1]; }
-std::uint32_t low(const std::array<std::uint16_t, 4> &v) { return std::uint32_t(v[2]) << 16 | v[3]; }
-
-QString tableKey(const VersionRecord &record)
-{
-    return QStringLiteral("%1%2").arg(record.language, 4, 16, QLatin1Char('0')).arg(record.codePage, 4, 16, QLatin1Char('0'))
-        .toUpper();
-}
 
 // A block as read back; its value and children are slices of the resource.
 struct Block {
@@ -74,9 +15,9 @@ struct Block {
     std::vector<Block> children;
 };
 
-std::optional<Block> readBlock(const QByteArray &bytes, qsizetype start, qsizetype *end, int depth = 0)
+std::optional<Block> readBlock(const forms::LittleEndianReader &bytes, qsizetype start, qsizetype *end, int depth = 0)
 {
-    auto word = [&](qsizetype at) { return qFromLittleEndian<std::uint16_t>(bytes.constData() + at); };
+    auto word = [&](qsizetype at) { return bytes.at<std::uint16_t>(std::uint64_t(at)).value_or(0); };
     if (depth > 4 || start % 4 != 0 || bytes.size() - start < 6)
         return std::nullopt;
     const qsizetype length = word(start);
@@ -102,7 +43,7 @@ std::optional<Block> readBlock(const QByteArray &bytes, qsizetype start, qsizety
         at = (at + 3) & ~qsizetype(3);
         if (valueBytes > limit - at)
             return std::nullopt;
-        block.value = bytes.mid(at, valueBytes);
+        block.value = *bytes.bytesAt(std::uint64_t(at), std::uint64_t(valueBytes));
         at += valueBytes;
     }
     while (true) {
@@ -122,12 +63,12 @@ std::optional<Block> readBlock(const QByteArray &bytes, qsizetype start, qsizety
 
 QString textOf(const QByteArray &value)
 {
+    forms::LittleEndianReader units(value);
     QString text;
-    for (qsizetype at = 0; at + 1 < value.size(); at += 2) {
-        const std::uint16_t c = qFromLittleEndian<std::uint16_t>(value.constData() + at);
-        if (c == 0)
+    while (const auto c = units.next<std::uint16_t>()) {
+        if (*c == 0)
             break;
-        text += QChar(c);
+        text += QChar(*c);
     }
     return text;
 }
@@ -142,87 +83,36 @@ std::optional<QString> VersionRecord::string(const QString &key) const
     return std::nullopt;
 }
 
-VersionRecord deliverableVersionRecord(const QString &name, const QString &extension)
+QString VersionRecord::tableKey() const
 {
-    VersionRecord record;
-    record.isLibrary = extension == QLatin1String("ocx");
-    record.strings = {
-        {QStringLiteral("ProductName"), name},
-        {QStringLiteral("InternalName"), name},
-        {QStringLiteral("FileVersion"), QStringLiteral("1.00")},
-        {QStringLiteral("ProductVersion"), QStringLiteral("1.00")},
-        {QStringLiteral("OriginalFilename"), name + QLatin1Char('.') + extension},
-    };
-    if (record.isLibrary)
-        record.strings.emplace_back(QStringLiteral("OLESelfRegister"), QString());
-    return record;
-}
-
-QByteArray versionResourceBytes(const VersionRecord &record)
-{
-    QByteArray fixed;
-    put(fixed, kSignature);
-    put(fixed, kStructureVersion);
-    put(fixed, high(record.fileVersion));
-    put(fixed, low(record.fileVersion));
-    put(fixed, high(record.productVersion));
-    put(fixed, low(record.productVersion));
-    put(fixed, kFlagsMask);
-    put<std::uint32_t>(fixed, 0);  // flags: a release build
-    put<std::uint32_t>(fixed, 0);  // operating system: none of the ones the field knows
-    put(fixed, record.isLibrary ? kLibrary : kProgram);
-    put<std::uint32_t>(fixed, 0);  // subtype
-    put<std::uint32_t>(fixed, 0);  // date
-    put<std::uint32_t>(fixed, 0);
-
-    QByteArray bytes;
-    putBlock(bytes, QStringLiteral("VS_VERSION_INFO"), fixed, kFixedInfoSize, false, [&](QByteArray &out) {
-        putBlock(out, QStringLiteral("StringFileInfo"), {}, 0, true, [&](QByteArray &out) {
-            putBlock(out, tableKey(record), {}, 0, true, [&](QByteArray &out) {
-                // Values end with a zero; an empty value is left out (its length is 0).
-                for (const auto &[key, value] : record.strings) {
-                    QByteArray text;
-                    if (!value.isEmpty())
-                        putText(text, value);
-                    putBlock(out, key, text, std::uint16_t(text.size() / 2), true);
-                }
-            });
-        });
-        putBlock(out, QStringLiteral("VarFileInfo"), {}, 0, true, [&](QByteArray &out) {
-            QByteArray translation;
-            put(translation, record.language);
-            put(translation, record.codePage);
-            putBlock(out, QStringLiteral("Translation"), translation, 4, false);
-        });
-    });
-    return bytes;
+    return QStringLiteral("%1%2").arg(language, 4, 16, QLatin1Char('0')).arg(codePage, 4, 16, QLatin1Char('0')).toUpper();
 }
 
 std::optional<VersionRecord> readVersionResource(const QByteArray &bytes)
 {
     qsizetype end = 0;
-    const std::optional<Block> root = readBlock(bytes, 0, &end);
+    const std::optional<Block> root = readBlock(forms::LittleEndianReader(bytes), 0, &end);
     if (!root || root->key != QLatin1String("VS_VERSION_INFO") || root->value.size() != kFixedInfoSize)
         return std::nullopt;
-    std::array<std::uint8_t, kFixedInfoSize> fixed;
-    std::copy(root->value.cbegin(), root->value.cend(), fixed.begin());
-    auto dword = [&](int index) { return qFromLittleEndian<std::uint32_t>(fixed.data() + 4 * index); };
-    if (dword(0) != kSignature)
+    const forms::LittleEndianReader fixed(root->value);
+    auto dword = [&](int index) { return *fixed.at<std::uint32_t>(4 * std::uint64_t(index)); };
+    if (dword(0) != kFixedInfoSignature)
         return std::nullopt;
     VersionRecord record;
     record.fileVersion = {std::uint16_t(dword(2) >> 16), std::uint16_t(dword(2)), std::uint16_t(dword(3) >> 16),
                           std::uint16_t(dword(3))};
     record.productVersion = {std::uint16_t(dword(4) >> 16), std::uint16_t(dword(4)), std::uint16_t(dword(5) >> 16),
                              std::uint16_t(dword(5))};
-    record.isLibrary = dword(9) == kLibrary;
+    record.isLibrary = dword(9) == kFileTypeLibrary;
     bool translated = false;
     QString table;
     for (const Block &child : root->children) {
         if (child.key == QLatin1String("VarFileInfo")) {
             for (const Block &var : child.children) {
+                const forms::LittleEndianReader translation(var.value);
                 if (var.key == QLatin1String("Translation") && var.value.size() >= 4) {
-                    record.language = qFromLittleEndian<std::uint16_t>(var.value.constData());
-                    record.codePage = qFromLittleEndian<std::uint16_t>(var.value.constData() + 2);
+                    record.language = *translation.at<std::uint16_t>(0);
+                    record.codePage = *translation.at<std::uint16_t>(2);
                     translated = true;
                 }
             }
@@ -233,7 +123,7 @@ std::optional<VersionRecord> readVersionResource(const QByteArray &bytes)
         }
     }
     // The string table is named after the language and code page it is written in.
-    if (!translated || table.compare(tableKey(record), Qt::CaseInsensitive) != 0)
+    if (!translated || table.compare(record.tableKey(), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     return record;
 }

@@ -10,6 +10,13 @@
 
 namespace com {
 
+// The fixed file information of a version resource: its signature, its size, and the file types
+// of its type field.
+inline constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BD;
+inline constexpr int kFixedInfoSize = 52;
+inline constexpr std::uint32_t kFileTypeProgram = 1;
+inline constexpr std::uint32_t kFileTypeLibrary = 2;
+
 // A file's version record: the fixed part (numeric versions, whether the file is a program or a
 // library) and one table of strings in one language and code page.
 struct VersionRecord {
@@ -21,17 +28,15 @@ struct VersionRecord {
     std::vector<std::pair<QString, QString>> strings;
 
     std::optional<QString> string(const QString &key) const;
+    // The name of its string table: the language and the code page, in hexadecimal digits.
+    QString tableKey() const;
     friend bool operator==(const VersionRecord &, const VersionRecord &) = default;
 };
 
-// The record every deliverable carries: version 1.0.0.0, "1.00", its name as product and internal
-// name, the name with the extension ("exe" or "ocx") as original file name; a control library
-// also marks itself as self-registering.
-VersionRecord deliverableVersionRecord(const QString &name, const QString &extension);
-
 // The standard version resource: a VS_VERSION_INFO block holding the fixed file information, a
-// StringFileInfo with one string table, and a VarFileInfo with its translation.
-QByteArray versionResourceBytes(const VersionRecord &record);
+// StringFileInfo with one string table, and a VarFileInfo with its translation. Each block is its
+// length, its value's length, its type (1 text, 0 binary), its key, its value and its children,
+// starting on four bytes. The build writes it (tools/resourceWriters).
 std::optional<VersionRecord> readVersionResource(const QByteArray &bytes);
 
 } // namespace com

@@ -75,7 +75,7 @@ void dispatch(const std::function<void()> &handler)
         handleUntrapped(error);
     } catch (const std::exception &error) {
         // A fault of the runtime itself still reaches the user as an error, never as a crash.
-        handleUntrapped(RuntimeError(51, QStringLiteral("内部错误: %1").arg(QString::fromLocal8Bit(error.what()))));
+        handleUntrapped(Error::internalError(QString::fromLocal8Bit(error.what())));
     }
 }
 

@@ -23,22 +23,29 @@ private:
     QByteArray mWhat;
 };
 
-// The runtime's numbered errors, each with its standard message.
+// The catalogue of the runtime's numbered errors: each number with its standard message, in this
+// one place. Where an error says more (what was not found, why a file was refused), the detail
+// follows the standard message.
 namespace Error {
+RuntimeError invalidProcedureCall();                // 5
+RuntimeError cannotFocus();                         // 5, focus given to a disabled or hidden control
 RuntimeError overflow();                            // 6
+RuntimeError outOfMemory();                         // 7
 RuntimeError subscriptOutOfRange();                 // 9
 RuntimeError typeMismatch();                        // 13
-RuntimeError fileNotFound(const QString &path);     // 53
-RuntimeError pathNotFound(const QString &path);     // 76
-RuntimeError invalidProcedureCall();                // 5
-RuntimeError invalidPicture(const QString &path);   // 481
-RuntimeError cannotFocus();                         // 5, focus given to a disabled or hidden control
-RuntimeError invalidPropertyValue();                // 380
+RuntimeError internalError(const QString &what);    // 51, a fault of the runtime itself
 RuntimeError badFileNumber();                       // 52
+RuntimeError fileNotFound(const QString &path);     // 53
 RuntimeError fileAlreadyOpen();                     // 55
 RuntimeError deviceIOError();                       // 57
 RuntimeError diskFull();                            // 61
-RuntimeError pathFileAccessError(const QString &path); // 75
+// 75: the path, or what is wrong with it; nothing where neither is known.
+RuntimeError pathFileAccessError(const QString &detail = {});
+// 76: the path, or what is wrong with it.
+RuntimeError pathNotFound(const QString &detail);
+RuntimeError invalidPropertyValue();                // 380
+// 481: the picture's path and, where it is known, why it was refused.
+RuntimeError invalidPicture(const QString &path, const QString &reason = {});
 RuntimeError cancelled();                           // 32755, Cancel chosen in a dialog whose CancelError is set
 } // namespace Error
 

@@ -200,7 +200,7 @@ std::unique_ptr<QSettings> writableSettings(const QString &path)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        throw RuntimeError(75, QStringLiteral("路径/文件访问错误: 设置文件%1不是普通文件").arg(quoted(path)));
+        throw Error::pathFileAccessError(QStringLiteral("设置文件%1不是普通文件").arg(quoted(path)));
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 

@@ -28,7 +28,8 @@ private:
 } // namespace
 
 DataControl::DataControl(const ControlRow &row, QWidget *parent)
-    : QObject(parent), Control(row), mSettings(row.props.data), mCaption(row.caption), mVisible(row.props.visible)
+    : QObject(parent), Control(row), mSettings(row.own<DataControl>().data), mCaption(row.caption),
+      mVisible(row.own<DataControl>().visible)
 {
     setObjectName(row.name);
     // The design-time record source opens as the form loads.
@@ -45,6 +46,7 @@ void DataControl::refresh()
     command.type = mSettings.commandType == CommandTable ? CommandTable : CommandText;
     command.connectionTimeout = mSettings.connectionTimeout;
     command.commandTimeout = mSettings.commandTimeout;
+    command.batchSize = mSettings.cacheSize;
     // The old rows go before the new are read: nothing of them stays on show.
     mRecordSet.reset();
     try {

@@ -10,6 +10,30 @@ class QWidget;
 
 namespace forms {
 
+// The design-time settings of a data control: what it opens, and the cursor, lock and time-out
+// settings it keeps.
+struct DataSettings {
+    QString connectionString;
+    int commandType = 8;            // 1 a command text, 2 a table's name, 8 unknown (read as a text)
+    QString recordSource;
+    QString userName;
+    QString password;
+    QString dataSourceName;
+    int cursorLocation = 3;         // 3 client side
+    int cursorType = 3;             // 3 static
+    int lockType = 3;               // 3 optimistic
+    int mode = 0;                   // connect mode not specified
+    int isolationLevel = -1;        // unspecified
+    int connectionTimeout = 15;     // seconds
+    int commandTimeout = 30;        // seconds
+    int cacheSize = 50;             // rows
+    int maxRecords = 0;             // 0: no limit
+    int bofAction = 0;
+    int eofAction = 0;
+
+    bool operator==(const DataSettings &) const = default;
+};
+
 // The data control: a connection string, a command type and a record source, and the record set
 // they give. It has no widget (a form keeps it hidden); the controls bound to it show its rows.
 // `refresh` opens a fresh read-only record set through the provider that the connection string
@@ -18,7 +42,10 @@ class DataControl : public QObject, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "Adodc";
-    static constexpr PropertySet kProperties = propertySet(&Props::visible, &Props::data);
+    struct Properties {
+        bool visible = true;
+        DataSettings data;
+    };
 
     DataControl(const ControlRow &row, QWidget *parent);
     ~DataControl() override;

@@ -22,7 +22,7 @@ DataGrid::DataGrid(const ControlRow &row, QWidget *parent)
     verticalHeader()->setFixedWidth(12);
     applyWidgetRow(row);
     setAccessibleName(row.name);
-    mSourceName = row.props.dataSource;
+    mSourceName = row.own<DataGrid>().dataSource;
 }
 
 void DataGrid::bind(const LayoutHost &host)

@@ -16,7 +16,9 @@ class DataGrid : public QTableView, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "DataGrid";
-    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::dataSource);
+    struct Properties {
+        QString dataSource;  // the data control whose record set it shows
+    };
 
     DataGrid(const ControlRow &row, QWidget *parent);
 

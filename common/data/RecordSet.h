@@ -1,21 +1,30 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <vector>
 
 namespace forms {
 
-// A number whose exact decimal digits no double holds (a Currency beyond fifteen digits): its text.
-struct ExactDecimal {
-    QString text;
-};
-
 // What a field of a record set holds. A value is a null QVariant for NULL, else: qlonglong
-// (Integer), double (Real, Currency; an ExactDecimal where a double would round it), bool
-// (Boolean), QString (Text), QDateTime (DateTime), QByteArray (Binary). A Variant field (a
-// computed column) holds whichever of these each row gives.
+// (Integer), double (Real, Currency), bool (Boolean), QString (Text), QDateTime (DateTime),
+// QByteArray (Binary). A Variant field (a computed column) holds whichever of these each row gives.
+// A value that none of these holds exactly (a number with more digits than a double keeps, a time
+// of day, a date at infinity) is an ExactValue in any field but Text.
 enum class FieldType { Integer, Real, Currency, Boolean, Text, DateTime, Binary, Variant };
+
+// A value kept as the text its source writes for it, shown and printed as that text, unquoted.
+struct ExactValue {
+    QString text;
+    bool isNumber() const
+    {
+        bool number = false;
+        text.toDouble(&number);
+        return number;
+    }
+    friend bool operator==(const ExactValue &, const ExactValue &) = default;
+};
 
 struct Field {
     QString name;
@@ -38,16 +47,6 @@ protected:
     std::vector<Field> mFields;
 };
 
-// A record set's rows as CSV (RFC 4180, CRLF line ends, UTF-8): a header of the field names, then
-// one line per row. Text is quoted; NULL is an empty unquoted field; numbers are plain decimal
-// text; yes/no is 1 or 0; dates are YYYY-MM-DD HH:MM:SS; binary values are hexadecimal.
-QByteArray csvHeader(const std::vector<Field> &fields);
-QByteArray csvRecord(const std::vector<QVariant> &row);
-
-// A number as plain decimal text: the shortest digits that read back as the same double, never
-// in exponent form.
-QString plainDecimal(double value);
-
 } // namespace forms
 
-Q_DECLARE_METATYPE(forms::ExactDecimal)
+Q_DECLARE_METATYPE(forms::ExactValue)

@@ -53,8 +53,8 @@ QString DriveMap::root(QChar drive)
     // A relative folder would depend on where the program was started from, and one that begins
     // with ":" would name the toolkit's embedded resources.
     if (!mapped->startsWith(QLatin1Char('/')) || mapped->contains(QChar(0)))
-        throw RuntimeError(76, QStringLiteral("路径未找到: 设置 %1 的文件夹“%2”须为绝对路径（设置文件“%3”）")
-                                   .arg(key, *mapped, QDir::toNativeSeparators(settings.path())));
+        throw Error::pathNotFound(QStringLiteral("设置 %1 的文件夹“%2”须为绝对路径（设置文件“%3”）")
+                                      .arg(key, *mapped, QDir::toNativeSeparators(settings.path())));
     return QDir::cleanPath(*mapped);
 }
 

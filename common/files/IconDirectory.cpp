@@ -1,6 +1,7 @@
 #include "files/IconDirectory.h"
 
-#include <QtEndian>
+#include "core/LittleEndian.h"
+
 #include <cstdint>
 
 namespace forms {
@@ -8,19 +9,20 @@ namespace forms {
 std::vector<IconDirectoryEntry> iconDirectory(const QByteArray &file)
 {
     std::vector<IconDirectoryEntry> entries;
-    if (file.size() < 6 || qFromLittleEndian<std::uint16_t>(file.constData()) != 0)
+    const LittleEndianReader in(file);
+    const auto reserved = in.at<std::uint16_t>(0);
+    const auto type = in.at<std::uint16_t>(2);
+    const auto count = in.at<std::uint16_t>(4);
+    if (!reserved || *reserved != 0 || !type || (*type != 1 && *type != 2) || !count || !in.has(6, 16 * std::uint64_t(*count)))
         return entries;
-    const auto type = qFromLittleEndian<std::uint16_t>(file.constData() + 2);
-    const auto count = qFromLittleEndian<std::uint16_t>(file.constData() + 4);
-    if ((type != 1 && type != 2) || file.size() < 6 + 16 * qsizetype(count))
-        return entries;
-    for (int i = 0; i < count; ++i) {
-        const char *entry = file.constData() + 6 + 16 * i;
+    for (int i = 0; i < *count; ++i) {
+        const std::uint64_t at = 6 + 16 * std::uint64_t(i);
+        const char *entry = file.constData() + at;
         IconDirectoryEntry read;
         read.size = QSize(std::uint8_t(entry[0]) == 0 ? 256 : std::uint8_t(entry[0]),
                           std::uint8_t(entry[1]) == 0 ? 256 : std::uint8_t(entry[1]));
-        if (type == 2)
-            read.hotSpot = QPoint(qFromLittleEndian<std::uint16_t>(entry + 4), qFromLittleEndian<std::uint16_t>(entry + 6));
+        if (*type == 2)
+            read.hotSpot = QPoint(*in.at<std::uint16_t>(at + 4), *in.at<std::uint16_t>(at + 6));
         entries.push_back(read);
     }
     return entries;

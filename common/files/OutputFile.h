@@ -9,24 +9,29 @@ namespace forms {
 //
 // What is written goes to a new file beside the target; closing replaces the target with it in
 // one step, once every byte is written and flushed. So a failure anywhere, or a file given up,
-// leaves the target as it was: never half a file. Ending the program closes every open file.
+// leaves the target as it was: never half a file. Where a new file would lose something of the
+// target (its owner or group, another name it has as a hard link) or the folder takes no new
+// file, the target itself is emptied and written in place instead, and keeps what reached it
+// before a failure. Ending the program closes every open file.
 
 // Opens a local path for output. "file already open" (55) for a number in use; "path not
 // found" (76) where the folder does not exist; "path/file access error" (75) where the file or
 // its folder may not be written (a file without any write permission counts as write-protected
-// for every user).
+// for every user), and for anything but a regular file: a folder, a device, a pipe, a link that
+// leads round in a loop.
 void openForOutput(int fileNumber, const QString &path);
 
 // Appends bytes to an open file. "bad file number" (52) for a number not open; "disk full" (61)
 // or "device I/O error" (57) when the bytes cannot be written, after which the file is given up.
 void writeBytes(int fileNumber, const QByteArray &bytes);
 
-// Replaces the target with what was written and frees the number. A failure gives up the file,
-// raises "disk full" (61) or "device I/O error" (57), and leaves the target as it was.
+// Replaces the target with what was written (or flushes the file written in place) and frees the
+// number. A failure gives up the file, raises "disk full" (61) or "device I/O error" (57), and
+// leaves a replaced target as it was.
 void closeFile(int fileNumber);
 
-// Frees the number without touching the target (the error blocks' close). Nothing for a
-// number not open.
+// Frees the number without touching a target that was to be replaced (the error blocks' close).
+// Nothing for a number not open.
 void abandonFile(int fileNumber);
 
 bool isFileOpen(int fileNumber);

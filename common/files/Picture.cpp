@@ -1,13 +1,13 @@
 #include "files/Picture.h"
 
-#include "files/DriveMap.h"
+#include "core/LittleEndian.h"
 #include "core/RuntimeError.h"
+#include "files/DriveMap.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtEndian>
 
 namespace forms {
 
@@ -19,11 +19,6 @@ constexpr int kMostIconImages = 64;
 constexpr qint64 kMostPixels = 64LL * 1024 * 1024;
 constexpr int kMostMilliseconds = 2000;
 
-RuntimeError refused(const QString &path, const QString &reason)
-{
-    return RuntimeError(481, Error::invalidPicture(path).message() + QStringLiteral("（%1）").arg(reason));
-}
-
 // The number of images that the directory of an icon or cursor file announces.
 int iconImageCount(const QString &path)
 {
@@ -31,30 +26,30 @@ int iconImageCount(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray header = file.read(6);
-    if (header.size() < 6)
-        return 0;
-    return qFromLittleEndian<std::uint16_t>(header.constData() + 4);
+    return LittleEndianReader(header).at<std::uint16_t>(4).value_or(0);
 }
 
 } // namespace
 
-Picture Picture::fromFile(const QString &path)
+// Reads the picture at `path`; its errors name the file `shownPath`, as the program names it.
+Picture Picture::read(const QString &path, const QString &shownPath)
 {
     if (!QFileInfo(path).isFile())
-        throw Error::fileNotFound(path);
+        throw Error::fileNotFound(shownPath);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     Picture picture;
     picture.mIsIcon = reader.format() == "ico" || reader.format() == "cur";
     if (picture.mIsIcon && iconImageCount(path) > kMostIconImages)
-        throw refused(path, QStringLiteral("图标含 %1 个图像，超过 %2 个，未读取").arg(iconImageCount(path)).arg(kMostIconImages));
+        throw Error::invalidPicture(
+            shownPath, QStringLiteral("图标含 %1 个图像，超过 %2 个，未读取").arg(iconImageCount(path)).arg(kMostIconImages));
     const QDeadlineTimer deadline(kMostMilliseconds);
     QImage largest;
     do {
         const QSize size = reader.size();
         if (qint64(size.width()) * size.height() > kMostPixels)
-            throw refused(path, QStringLiteral("图像有 %1×%2 像素，超过 %3 像素，未读取")
-                                    .arg(size.width()).arg(size.height()).arg(kMostPixels));
+            throw Error::invalidPicture(shownPath, QStringLiteral("图像有 %1×%2 像素，超过 %3 像素，未读取")
+                                                       .arg(size.width()).arg(size.height()).arg(kMostPixels));
         QImage frame = reader.read();
         if (frame.isNull())
             break;
@@ -62,13 +57,15 @@ Picture Picture::fromFile(const QString &path)
         if (largest.isNull() || frame.width() > largest.width())
             largest = frame;
         if (deadline.hasExpired())
-            throw refused(path, QStringLiteral("读取超过 %1 秒，未读完").arg(kMostMilliseconds / 1000));
+            throw Error::invalidPicture(shownPath, QStringLiteral("读取超过 %1 秒，未读完").arg(kMostMilliseconds / 1000));
     } while (picture.mIsIcon && reader.jumpToNextImage());
     if (largest.isNull())
-        throw Error::invalidPicture(path);
+        throw Error::invalidPicture(shownPath);
     picture.mImage = largest;
     return picture;
 }
+
+Picture Picture::fromFile(const QString &path) { return read(path, path); }
 
 Picture Picture::builtIn(const QString &path)
 {
@@ -82,17 +79,7 @@ Picture Picture::builtIn(const QString &path)
 
 Picture loadPicture(const QString &fixedPath)
 {
-    const QString local = DriveMap::resolve(fixedPath);
-    if (!QFileInfo(local).isFile())
-        throw Error::fileNotFound(fixedPath);
-    try {
-        return Picture::fromFile(local);
-    } catch (const RuntimeError &error) {
-        // The program's own name for the file, and why it was refused where that is known.
-        const QString localName = Error::invalidPicture(local).message();
-        const QString reason = error.message().startsWith(localName) ? error.message().mid(localName.size()) : QString();
-        throw RuntimeError(481, Error::invalidPicture(fixedPath).message() + reason);
-    }
+    return Picture::read(DriveMap::resolve(fixedPath), fixedPath);
 }
 
 } // namespace forms

@@ -31,6 +31,9 @@ public:
     QSize iconSize() const { return mImage.size(); }
 
 private:
+    friend Picture loadPicture(const QString &fixedPath);
+    static Picture read(const QString &path, const QString &shownPath);
+
     QImage mImage;
     QIcon mIcon;
     bool mIsIcon = false;

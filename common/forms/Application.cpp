@@ -1,6 +1,7 @@
 #include "forms/Application.h"
 
 #include "core/RuntimeError.h"
+#include "core/Version.h"
 #include "core/Settings.h"
 #include "dialogs/Modal.h"
 #include "forms/Display.h"
@@ -12,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 
 namespace forms {
@@ -27,6 +29,12 @@ FormsState &state()
 {
     static FormsState forms;
     return forms;
+}
+
+const ProgramAbout *&aboutThisProgram()
+{
+    static const ProgramAbout *about = nullptr;
+    return about;
 }
 
 // Closes every form at the program's end.
@@ -58,7 +66,15 @@ void showUntrapped(const RuntimeError &error)
 
 } // namespace
 
-Application::Application(int &argc, char **argv, const QString &title)
+ProgramAbout::ProgramAbout(const char *summary, const char *desktopName)
+    : summary(QString::fromUtf8(summary)), desktopName(QString::fromUtf8(desktopName))
+{
+    aboutThisProgram() = this;
+}
+
+const ProgramAbout *ProgramAbout::registered() { return aboutThisProgram(); }
+
+Application::Application(int &argc, char **argv, const QString &title, const QList<QCommandLineOption> &options)
 {
     Program::setEndHook(closeEveryForm);
     Program::setUntrappedHook(showUntrapped);
@@ -69,12 +85,37 @@ Application::Application(int &argc, char **argv, const QString &title)
         return;
     }
     Program::setTitle(title);
+    const ProgramAbout *about = ProgramAbout::registered();
+    if (about) {
+        mCommandLine = std::make_unique<CommandLine>(title, about->summary);
+        for (const QCommandLineOption &option : options)
+            mCommandLine->addOption(option);
+        mCommandLine->acceptToolkitOptions();
+        mCommandLine->process(argc, argv);
+    }
+    // A write past the file size limit then fails with an error the program reports; the signal
+    // would end the program and lose everything it holds.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The toolkit would end the process with its own message, and a core dump.
     requireDisplay(argc, argv, title);
-    mToolkit = std::make_unique<QApplication>(argc, argv);
+    // X11 names a window's class after the application and its instance after -name: both are the
+    // desktop entry's name, as Wayland's app id is.
+    for (int i = 0; i < argc; ++i)
+        mToolkitArguments.emplace_back(argv[i]);
+    if (about) {
+        mToolkitArguments.emplace_back("-name");
+        mToolkitArguments.push_back(about->desktopName.toUtf8());
+    }
+    for (QByteArray &argument : mToolkitArguments)
+        mToolkitArgv.push_back(argument.data());
+    mToolkitArgv.push_back(nullptr);
+    mToolkitArgc = int(mToolkitArguments.size());
+    mToolkit = std::make_unique<QApplication>(mToolkitArgc, mToolkitArgv.data());
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setApplicationName(title);
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setApplicationName(about ? about->desktopName : title);
+    if (about)
+        QGuiApplication::setDesktopFileName(about->desktopName);
+    QApplication::setApplicationVersion(versionText());
     QApplication::setOrganizationName(QStringLiteral("coursework"));
     // The runtime decides when the program ends: hidden forms still count as loaded.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -10,7 +10,7 @@
 namespace forms {
 
 ComboBox::ComboBox(const ControlRow &row, QWidget *parent)
-    : QFrame(parent), Control(row), mStyle(row.props.style), mSorted(row.props.sorted)
+    : QFrame(parent), Control(row), mStyle(row.own<ComboBox>().style), mSorted(row.own<ComboBox>().sorted)
 {
     applyWidgetRow(row);
     // A tab stop of its own, so that the tab order takes the control (its parts) in its place;

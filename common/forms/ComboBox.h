@@ -10,15 +10,23 @@ class QLineEdit;
 
 namespace forms {
 
+// The style of a combo box.
+namespace ComboStyle {
+inline constexpr int DropDown = 0;      // an edit field with a drop-down list
+inline constexpr int Simple = 1;        // an edit field with its list always shown
+inline constexpr int DropDownList = 2;  // a drop-down list only
+} // namespace ComboStyle
+
 // A combo box. Style 0: an edit field with a drop-down list; style 1 (simple): an edit field with
 // its list always shown below it, both within the control's height; style 2: a drop-down list only.
 class ComboBox : public QFrame, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "ComboBox";
-    // A data source without a data field shows nothing from the database: the combo box keeps it
-    // as set and fills its list only from the code.
-    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::style, &Props::sorted, &Props::dataSource);
+    struct Properties {
+        int style = ComboStyle::DropDown;
+        bool sorted = false;
+    };
 
     ComboBox(const ControlRow &row, QWidget *parent);
 

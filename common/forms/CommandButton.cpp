@@ -3,16 +3,16 @@
 namespace forms {
 
 CommandButton::CommandButton(const ControlRow &row, QWidget *parent)
-    : QPushButton(parent), Control(row), mStyle(row.props.style), mDefault(row.props.isDefault),
-      mCancel(row.props.isCancel)
+    : QPushButton(parent), Control(row), mStyle(row.own<CommandButton>().style),
+      mDefault(row.own<CommandButton>().isDefault), mCancel(row.own<CommandButton>().isCancel)
 {
     // A focused button takes Enter as a click, as it does in a dialog.
     setAutoDefault(true);
     connect(this, &QPushButton::clicked, this, &CommandButton::Click);
     applyWidgetRow(row);
     setCaption(row.caption);
-    if (!row.props.picture.isEmpty())
-        setPicture(Picture::builtIn(row.props.picture));
+    if (const QString &picture = row.own<CommandButton>().picture; !picture.isEmpty())
+        setPicture(Picture::builtIn(picture));
 }
 
 void CommandButton::setCaption(const QString &caption)

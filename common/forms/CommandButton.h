@@ -7,13 +7,23 @@
 
 namespace forms {
 
+// The style of a command button.
+namespace ButtonStyle {
+inline constexpr int Standard = 0;
+inline constexpr int Graphical = 1;  // shows its picture
+} // namespace ButtonStyle
+
 // A command button; Style 1 (graphical) shows its picture, and its tip text names the action.
 class CommandButton : public QPushButton, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "CommandButton";
-    static constexpr PropertySet kProperties =
-        kWidgetProperties | propertySet(&Props::style, &Props::picture, &Props::isDefault, &Props::isCancel);
+    struct Properties {
+        int style = ButtonStyle::Standard;
+        QString picture;          // a picture of the deliverable's own (a resource path)
+        bool isDefault = false;   // Enter elsewhere on the form clicks it
+        bool isCancel = false;    // Esc on the form clicks it
+    };
 
     CommandButton(const ControlRow &row, QWidget *parent);
 

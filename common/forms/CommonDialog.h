@@ -12,7 +12,6 @@ class CommonDialog : public QObject, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "CommonDialog";
-    static constexpr PropertySet kProperties = 0;
 
     // What Action shows.
     static constexpr int kShowSave = 2;

@@ -8,7 +8,7 @@
 
 namespace forms {
 
-Control::Control(const ControlRow &row) : mName(row.name), mTabIndex(row.props.tabIndex) {}
+Control::Control(const ControlRow &row) : mName(row.name), mTabIndex(row.widget.tabIndex) {}
 
 void Control::setFocusOrFail()
 {
@@ -24,26 +24,26 @@ void Control::applyWidgetRow(const ControlRow &row)
     w->setObjectName(row.name);
     w->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top), twipsToPixels(row.width),
                    twipsToPixels(row.height));
-    if (row.props.font)
-        w->setFont(toQFont(*row.props.font));
-    if (!row.props.toolTipText.isEmpty())
-        w->setToolTip(row.props.toolTipText);
-    setColors(row.props.backColor, row.props.foreColor);
+    if (row.widget.font)
+        w->setFont(toQFont(*row.widget.font));
+    if (!row.widget.toolTipText.isEmpty())
+        w->setToolTip(row.widget.toolTipText);
+    setColors(row.widget.backColor, row.widget.foreColor);
     // Disabled text in the grey-text colour, whatever the control's own text colour; the parts of
     // a control (a combo box's edit field and list) take it from the control.
     QPalette palette = w->palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, toQColor(SystemColor::GrayText));
     w->setPalette(palette);
-    w->setEnabled(row.props.enabled);
-    if (!row.props.visible)
+    w->setEnabled(row.widget.enabled);
+    if (!row.widget.visible)
         w->setVisible(false);
     if (!takesFocus())
         w->setFocusPolicy(Qt::NoFocus);
     // A click on a control, enabled or not, belongs to the control: it never reaches the form's
     // own area behind it (Form_Click, Form_DblClick).
     w->setAttribute(Qt::WA_NoMousePropagation);
-    applyMousePointer(row.props.mousePointer, row.props.mouseIcon);
+    applyMousePointer(row.widget.mousePointer, row.widget.mouseIcon);
 }
 
 void Control::applyMousePointer(int mousePointer, const QString &mouseIcon)

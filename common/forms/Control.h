@@ -17,6 +17,10 @@ class LayoutHost;
 // QObjects, and their widget() is null.
 class Control {
 public:
+    // What the kind's rows set beyond the widget properties; a kind with properties of its own
+    // declares its own struct of this name beside its class.
+    struct Properties {};
+
     virtual ~Control() = default;
 
     virtual QWidget *widget() { return nullptr; }

@@ -21,20 +21,20 @@ FormClient::FormClient(QWidget *parent) : DrawingSurface(parent)
 Form::Form(const Layout &layout) : QWidget(nullptr), mClient(new FormClient(this))
 {
     installAccessibleRoles();
-    const ControlRow &row = layout.form;
-    checkProperties(row.name, row, kKindName, kProperties);
+    const OwnRow &row = layout.form;
+    const OwnProperties &own = row.own<Form>();
     setObjectName(row.name);
     setCaption(row.caption);
-    setFont(toQFont(row.props.font.value_or(defaultFormFont())));
-    setPaletteColor(this, QPalette::Window, row.props.backColor.value_or(SystemColor::ButtonFace));
-    setPaletteColor(this, QPalette::WindowText, row.props.foreColor.value_or(SystemColor::ButtonText));
+    setFont(toQFont(own.font.value_or(defaultFormFont())));
+    setPaletteColor(this, QPalette::Window, own.backColor.value_or(SystemColor::ButtonFace));
+    setPaletteColor(this, QPalette::WindowText, own.foreColor.value_or(SystemColor::ButtonText));
     setAutoFillBackground(true);
-    mClient->setAutoRedraw(row.props.autoRedraw.value_or(false));
+    mClient->setAutoRedraw(own.autoRedraw);
 
     const QSize client(twipsToPixels(row.width), twipsToPixels(row.height));
-    if (row.props.startUpPosition == StartUpPosition::Manual) {
+    if (own.startUpPosition == StartUpPosition::Manual) {
         setGeometry(QRect(QPoint(twipsToPixels(row.left), twipsToPixels(row.top)), client));
-    } else if (row.props.startUpPosition == StartUpPosition::CenterScreen && QGuiApplication::primaryScreen()) {
+    } else if (own.startUpPosition == StartUpPosition::CenterScreen && QGuiApplication::primaryScreen()) {
         QRect placed(QPoint(), client);
         placed.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
         setGeometry(placed);

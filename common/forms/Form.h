@@ -12,6 +12,13 @@ class QMenuBar;
 
 namespace forms {
 
+// Where a form opens.
+namespace StartUpPosition {
+inline constexpr int Manual = 0;          // at the Left, Top of its row
+inline constexpr int CenterScreen = 2;
+inline constexpr int WindowsDefault = 3;  // placed by the window system
+} // namespace StartUpPosition
+
 // The client area of a form: the controls stand in it, the form draws and prints on it, and clicks
 // on the form's own area come from it.
 class FormClient : public DrawingSurface {
@@ -31,8 +38,14 @@ class Form : public QWidget, public LayoutHost {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "Form";
-    static constexpr PropertySet kProperties = propertySet(&Props::font, &Props::backColor, &Props::foreColor,
-                                                           &Props::startUpPosition, &Props::autoRedraw);
+    // What the form's own row sets.
+    struct OwnProperties {
+        std::optional<FontSpec> font;       // none: the locale's form font
+        std::optional<OleColor> backColor;  // none: the button face
+        std::optional<OleColor> foreColor;  // none: the button text
+        int startUpPosition = StartUpPosition::Manual;
+        bool autoRedraw = false;
+    };
 
     explicit Form(const Layout &layout);
     ~Form() override;
@@ -124,6 +137,9 @@ private:
     bool mShownBefore = false;
     bool mUnloading = false;
 };
+
+// Names the form's own row, the first of its layout.
+inline constexpr OwnRowTag<Form> formRow{};
 
 // The default instance of a form class: the first reference loads it (its Load handler runs).
 template <class F>

@@ -12,7 +12,6 @@ class Frame : public QGroupBox, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "Frame";
-    static constexpr PropertySet kProperties = kWidgetProperties;
 
     Frame(const ControlRow &row, QWidget *parent);
 

@@ -6,11 +6,11 @@
 
 namespace forms {
 
-Image::Image(const ControlRow &row, QWidget *parent) : QWidget(parent), Control(row), mStretch(row.props.stretch)
+Image::Image(const ControlRow &row, QWidget *parent) : QWidget(parent), Control(row), mStretch(row.own<Image>().stretch)
 {
     applyWidgetRow(row);
-    if (!row.props.picture.isEmpty())
-        setPicture(Picture::builtIn(row.props.picture));
+    if (const QString &picture = row.own<Image>().picture; !picture.isEmpty())
+        setPicture(Picture::builtIn(picture));
     ClickRule::attach(this, [this] { emit Click(); }, [this] { emit DblClick(); });
 }
 

@@ -14,7 +14,10 @@ class Image : public QWidget, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "Image";
-    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::picture, &Props::stretch);
+    struct Properties {
+        QString picture;        // a picture of the deliverable's own (a resource path)
+        bool stretch = false;   // the picture is scaled to the control
+    };
 
     Image(const ControlRow &row, QWidget *parent);
 

@@ -25,8 +25,8 @@ Label::Label(const ControlRow &row, QWidget *parent) : QLabel(parent), Control(r
     setPaletteColor(this, QPalette::Window, SystemColor::ButtonFace);
     setPaletteColor(this, QPalette::WindowText, SystemColor::ButtonText);
     applyWidgetRow(row);
-    setAlignment(toQtAlignment(row.props.alignment, Qt::AlignTop));
-    if (row.props.borderStyle.value_or(BorderStyle::None) == BorderStyle::FixedSingle) {
+    setAlignment(toQtAlignment(row.own<Label>().alignment, Qt::AlignTop));
+    if (row.own<Label>().borderStyle == BorderStyle::FixedSingle) {
         // The border is drawn in paintEvent; the text starts just inside it.
         mBordered = true;
         setContentsMargins(1, 1, 1, 1);

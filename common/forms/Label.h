@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Appearance.h"
 #include "forms/Control.h"
 
 #include <QLabel>
@@ -11,7 +12,10 @@ class Label : public QLabel, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "Label";
-    static constexpr PropertySet kProperties = kWidgetProperties | propertySet(&Props::alignment, &Props::borderStyle);
+    struct Properties {
+        Alignment alignment = Alignment::Left;
+        BorderStyle borderStyle = BorderStyle::None;
+    };
 
     Label(const ControlRow &row, QWidget *parent);
 

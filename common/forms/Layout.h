@@ -5,279 +5,196 @@
 #include "forms/MousePointer.h"
 
 #include <QString>
-#include <cstdint>
+#include <QWidget>
+#include <concepts>
+#include <memory>
 #include <optional>
 #include <stdexcept>
-#include <tuple>
+#include <typeinfo>
 #include <vector>
-
-class QMetaObject;
-class QWidget;
 
 namespace forms {
 
 class Control;
 struct ControlRow;
 
-// Text alignment of labels and text boxes.
-enum class Alignment { Left = 0, Right = 1, Center = 2 };
-
-// Border of labels, text boxes and picture boxes.
-enum class BorderStyle { None = 0, FixedSingle = 1 };
-
-// The style of a command button.
-namespace ButtonStyle {
-inline constexpr int Standard = 0;
-inline constexpr int Graphical = 1;  // shows its picture
-} // namespace ButtonStyle
-
-// The style of a combo box.
-namespace ComboStyle {
-inline constexpr int DropDown = 0;      // an edit field with a drop-down list
-inline constexpr int Simple = 1;        // an edit field with its list always shown
-inline constexpr int DropDownList = 2;  // a drop-down list only
-} // namespace ComboStyle
-
-// Where a form opens.
-namespace StartUpPosition {
-inline constexpr int Manual = 0;          // at the Left, Top of its row
-inline constexpr int CenterScreen = 2;
-inline constexpr int WindowsDefault = 3;  // placed by the window system
-} // namespace StartUpPosition
-
-// The input method of a text box.
-namespace ImeMode {
-inline constexpr int NoControl = 0;
-inline constexpr int Disable = 3;  // typing goes straight into the box
-} // namespace ImeMode
-
-// The scroll bars of a multi-line text box.
-namespace ScrollBars {
-inline constexpr int None = 0;
-inline constexpr int Horizontal = 1;
-inline constexpr int Vertical = 2;
-inline constexpr int Both = 3;
-} // namespace ScrollBars
-
-// The design-time settings of a data control (data/DataControl.h): what it opens, and the cursor,
-// lock and time-out settings it keeps.
-struct DataSettings {
-    QString connectionString;
-    int commandType = 8;            // 1 a command text, 2 a table's name, 8 unknown (read as a text)
-    QString recordSource;
-    QString userName;
-    QString password;
-    QString dataSourceName;
-    int cursorLocation = 3;         // 3 client side
-    int cursorType = 3;             // 3 static
-    int lockType = 3;               // 3 optimistic
-    int mode = 0;                   // connect mode not specified
-    int isolationLevel = -1;        // unspecified
-    int connectionTimeout = 15;     // seconds
-    int commandTimeout = 30;        // seconds
-    int cacheSize = 50;             // rows
-    int maxRecords = 0;             // 0: no limit
-    int bofAction = 0;
-    int eofAction = 0;
-
-    bool operator==(const DataSettings &) const = default;
-};
-
-// The properties of a layout row beyond place, size and caption. Every member has the runtime's
-// default; a row sets the few it needs, in this order (designated initialisers). A property is
-// added here and in kProperties below, and read by the kinds that declare it.
-struct Props {
+// What every kind with a widget of its own reads from its row, before the properties of its own.
+// Every member has the runtime's default; a row sets the few it needs, in this order (designated
+// initialisers).
+struct WidgetProperties {
     std::optional<FontSpec> font;       // none: the form's font
     int tabIndex = -1;                  // -1: takes no part in the tab order
-    int style = 0;                      // ButtonStyle, ComboStyle
-    Alignment alignment = Alignment::Left;
-    std::optional<BorderStyle> borderStyle;  // none: the kind's default
     std::optional<OleColor> backColor;  // none: the kind's default
     std::optional<OleColor> foreColor;  // none: the kind's default
-    QString picture;                    // a picture of the deliverable's own (a resource path)
     QString toolTipText;
     bool enabled = true;
     bool visible = true;
     QString container;                  // the frame that holds the control; empty: the form
-    int startUpPosition = StartUpPosition::Manual;  // forms
-    QString passwordChar;               // text boxes: shown for every character
-    int imeMode = ImeMode::NoControl;   // text boxes
-    bool isDefault = false;             // command buttons: Enter elsewhere on the form clicks it
-    bool isCancel = false;              // command buttons: Esc on the form clicks it
-    int interval = 0;                   // timers, in milliseconds
-    int drawWidth = 1;                  // drawing surfaces, in pixels
-    bool stretch = false;               // images: the picture is scaled to the control
     int mousePointer = MousePointer::Default;  // MousePointer::Custom: the mouse icon
     QString mouseIcon;                  // a cursor picture of the deliverable's own
-    bool multiLine = false;             // text boxes
-    int scrollBars = ScrollBars::None;  // multi-line text boxes
-    bool sorted = false;                // list and combo boxes
-    std::optional<bool> autoRedraw;     // drawing surfaces; none: the kind's default
-    QString dataSource;                 // combo boxes and data grids: the data control they are bound to
-    DataSettings data;                  // data controls
 };
 
-// One property of a row: its name (for the error that names it) and its member.
-template <class T>
-struct Property {
-    const char *name;
-    T Props::*member;
-};
-// Spelled out for compilers that do not yet deduce an aggregate's arguments (clang before 17).
-template <class T>
-Property(const char *, T Props::*) -> Property<T>;
-
-// Every property, once. A kind names the ones it reads (see propertySet); a row that sets any
-// other is refused when the form is built.
-inline constexpr std::tuple kProperties{
-    Property{"font", &Props::font},
-    Property{"tabIndex", &Props::tabIndex},
-    Property{"style", &Props::style},
-    Property{"alignment", &Props::alignment},
-    Property{"borderStyle", &Props::borderStyle},
-    Property{"backColor", &Props::backColor},
-    Property{"foreColor", &Props::foreColor},
-    Property{"picture", &Props::picture},
-    Property{"toolTipText", &Props::toolTipText},
-    Property{"enabled", &Props::enabled},
-    Property{"visible", &Props::visible},
-    Property{"container", &Props::container},
-    Property{"startUpPosition", &Props::startUpPosition},
-    Property{"passwordChar", &Props::passwordChar},
-    Property{"imeMode", &Props::imeMode},
-    Property{"isDefault", &Props::isDefault},
-    Property{"isCancel", &Props::isCancel},
-    Property{"interval", &Props::interval},
-    Property{"drawWidth", &Props::drawWidth},
-    Property{"stretch", &Props::stretch},
-    Property{"mousePointer", &Props::mousePointer},
-    Property{"mouseIcon", &Props::mouseIcon},
-    Property{"multiLine", &Props::multiLine},
-    Property{"scrollBars", &Props::scrollBars},
-    Property{"sorted", &Props::sorted},
-    Property{"autoRedraw", &Props::autoRedraw},
-    Property{"dataSource", &Props::dataSource},
-    Property{"data", &Props::data},
-};
-
-// The number of members of an aggregate: how many initialisers it takes.
-namespace detail {
-struct AnyValue {
-    template <class T>
-    operator T() const;  // never called: only asked whether a member could take it
-};
-template <class T, class... Taken>
-constexpr std::size_t memberCount()
-{
-    if constexpr (requires { T{Taken{}..., AnyValue{}}; })
-        return memberCount<T, Taken..., AnyValue>();
-    else
-        return sizeof...(Taken);
-}
-} // namespace detail
-
-// A member added to Props without its entry above does not compile.
-static_assert(detail::memberCount<Props>() == std::tuple_size_v<decltype(kProperties)>,
-              "every member of Props needs its entry in kProperties");
-
-// A set of properties, one bit each in the order of kProperties.
-using PropertySet = std::uint64_t;
-static_assert(std::tuple_size_v<decltype(kProperties)> <= 64);
-
-template <class T>
-constexpr int propertyIndex(T Props::*member)
-{
-    int index = -1;
-    int at = 0;
-    std::apply(
-        [&](const auto &...entries) {
-            (
-                [&](const auto &entry) {
-                    if constexpr (std::is_same_v<decltype(entry.member), T Props::*>)
-                        if (entry.member == member)
-                            index = at;
-                    ++at;
-                }(entries),
-                ...);
-        },
-        kProperties);
-    return index;
-}
-
-// The properties that a kind reads: propertySet(&Props::alignment, &Props::borderStyle).
-template <class... T>
-constexpr PropertySet propertySet(T Props::*...members)
-{
-    return (PropertySet(0) | ... | (PropertySet(1) << propertyIndex(members)));
-}
-
-// What every control with a widget reads: font, tab order, colours, tip, enabled, visible, its
-// container and its mouse pointer.
-inline constexpr PropertySet kWidgetProperties =
-    propertySet(&Props::font, &Props::tabIndex, &Props::backColor, &Props::foreColor, &Props::toolTipText,
-                &Props::enabled, &Props::visible, &Props::container, &Props::mousePointer, &Props::mouseIcon);
-
-// The properties that a row sets: those that differ from the runtime's default.
-PropertySet propertiesSetBy(const Props &props);
-
-// A layout that the runtime cannot build: a property that the control's kind does not read, a
-// control or container that the layout lacks. Thrown when the form is built, naming the control.
+// A layout that the runtime cannot build: a control or container that the layout lacks, a row
+// of a kind that no row places. Thrown when the form is built, naming the control.
 class LayoutError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };
 
-// Refuses a row that sets a property outside `reads`; `kindName` and the row's name go into the
-// message.
-void checkProperties(const QString &formName, const ControlRow &row, const char *kindName, PropertySet reads);
-
-// A control kind: its name, the properties it reads and the factory that makes a control from
-// its row, under the given parent (the form's client area, a frame, a user control).
+// A control kind: its name and the factory that makes a control from its row, under the given
+// parent (the form's client area, a frame, a user control). A kind that layouts do not place
+// (a control library's control, placed by its host) has no factory.
 struct ControlKindInfo {
     const char *name;
-    PropertySet reads;
     Control *(*make)(const ControlRow &row, QWidget *parent);
 };
-using ControlKind = const ControlKindInfo *;
 
-// A kind T declares `static constexpr PropertySet kProperties` and a constructor
-// T(const ControlRow &, QWidget *parent), or a static `make` of the same shape where the row
+// A kind K declares `static constexpr const char *kKindName`, its row's own properties as
+// `struct Properties` (Control's empty one where it has none) and a constructor
+// K(const ControlRow &, QWidget *parent), or a static `make` of the same shape where the row
 // chooses between classes.
-template <class T>
+template <class K>
 Control *makeControl(const ControlRow &row, QWidget *parent)
 {
-    if constexpr (requires { T::make(row, parent); })
-        return T::make(row, parent);
+    if constexpr (requires { K::make(row, parent); })
+        return K::make(row, parent);
     else
-        return new T(row, parent);
+        return new K(row, parent);
 }
 
-template <class T>
-inline constexpr ControlKindInfo kindInfo{T::kKindName, T::kProperties, &makeControl<T>};
+template <class K>
+concept MadeFromRows = requires(const ControlRow &row, QWidget *parent) { K::make(row, parent); }
+                       || std::constructible_from<K, const ControlRow &, QWidget *>;
 
-// `kind<CommandButton>` names the kind in a layout row.
-template <class T>
-inline constexpr ControlKind kind = &kindInfo<T>;
+template <class K>
+inline constexpr ControlKindInfo kindInfo{K::kKindName, [] {
+                                              if constexpr (MadeFromRows<K>)
+                                                  return &makeControl<K>;
+                                              else
+                                                  return decltype(&makeControl<K>)(nullptr);
+                                          }()};
 
-// The form's own row names no kind.
-inline constexpr ControlKind formRow = nullptr;
+// `kind<CommandButton>` names the kind in a layout row; its type tells the row which properties
+// the kind reads.
+template <class K>
+struct KindTag {};
+template <class K>
+inline constexpr KindTag<K> kind{};
 
-// One row of a form's layout table: name, kind, Left, Top, Width x Height in twips, caption or
-// text, and the other properties.
+// A kind with a widget of its own: its row takes the widget properties, then its own.
+template <class K>
+concept WidgetKind = std::derived_from<K, QWidget>;
+
+// One row of a layout table: name, kind, Left, Top, Width x Height in twips, caption or text; then
+// for a kind with a widget the widget properties and the kind's own, for a kind without one only
+// its own. A property that the kind does not read is no member of what the row takes there, so
+// the row does not compile:
+//     {"txtName", kind<TextBox>, 480, 600, 975, 375, "", {.font = song(14.25), .tabIndex = 2},
+//      {.alignment = Alignment::Center}},
+//     {"Timer1", kind<TimerControl>, 0, 0, 0, 0, "", {.interval = 1000}},
 struct ControlRow {
+    template <WidgetKind K>
+    ControlRow(QString name, KindTag<K>, int left, int top, int width, int height, QString caption,
+               WidgetProperties widget = {}, typename K::Properties own = {})
+        : ControlRow(std::move(name), &kindInfo<K>, left, top, width, height, std::move(caption), std::move(own))
+    {
+        container = widget.container;
+        this->widget = std::move(widget);
+    }
+
+    template <class K>
+        requires(!WidgetKind<K>)
+    ControlRow(QString name, KindTag<K>, int left, int top, int width, int height, QString caption,
+               typename K::Properties own = {})
+        : ControlRow(std::move(name), &kindInfo<K>, left, top, width, height, std::move(caption), own)
+    {
+        // A menu item names the menu that lists it.
+        if constexpr (requires { own.container; })
+            container = own.container;
+    }
+
     QString name;
-    ControlKind kind = formRow;
+    const ControlKindInfo *kind;
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
     QString caption;
-    Props props = {};
+    // The frame (or the menu) that holds the control; empty: the host itself.
+    QString container;
+    // The widget properties; for a kind without a widget, their defaults.
+    WidgetProperties widget;
+
+    // The properties of the kind's own, as its row gave them.
+    template <class K>
+    const typename K::Properties &own() const
+    {
+        using Own = typename K::Properties;
+        if (*mOwnType != typeid(Own))
+            notOwnedBy(K::kKindName);
+        return *static_cast<const Own *>(mOwn.get());
+    }
+
+private:
+    template <class Own>
+    ControlRow(QString name, const ControlKindInfo *kind, int left, int top, int width, int height, QString caption,
+               Own own)
+        : name(std::move(name)), kind(kind), left(left), top(top), width(width), height(height),
+          caption(std::move(caption)), mOwn(std::make_shared<const Own>(std::move(own))), mOwnType(&typeid(Own))
+    {
+    }
+
+    [[noreturn]] void notOwnedBy(const char *kindName) const;
+
+    std::shared_ptr<const void> mOwn;
+    const std::type_info *mOwnType;
 };
 
-// A form's layout: its own row (Width x Height give the client area), then its controls.
+// `formRow` (forms/Form.h) and `userControlRow` (forms/UserControl.h) name the layout's own row;
+// its type tells the row which properties the host reads.
+template <class Host>
+struct OwnRowTag {};
+
+// The layout's own row: the form's or the user control's name, Left, Top, Width x Height (the
+// client area), caption, and the properties that the host reads from it (`Host::OwnProperties`).
+struct OwnRow {
+    template <class Host>
+    OwnRow(QString name, OwnRowTag<Host>, int left, int top, int width, int height, QString caption,
+           typename Host::OwnProperties own = {})
+        : name(std::move(name)), left(left), top(top), width(width), height(height), caption(std::move(caption)),
+          mOwn(std::make_shared<const typename Host::OwnProperties>(std::move(own))),
+          mOwnType(&typeid(typename Host::OwnProperties))
+    {
+    }
+
+    QString name;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    QString caption;
+
+    // What the host reads from its row; a form's layout placed as a user control's (or the
+    // other way round) is a layout error.
+    template <class Host>
+    const typename Host::OwnProperties &own() const
+    {
+        using Own = typename Host::OwnProperties;
+        if (*mOwnType != typeid(Own))
+            notOwnedBy(Host::kKindName);
+        return *static_cast<const Own *>(mOwn.get());
+    }
+
+private:
+    [[noreturn]] void notOwnedBy(const char *hostName) const;
+
+    std::shared_ptr<const void> mOwn;
+    const std::type_info *mOwnType;
+};
+
+// A layout: its own row (Width x Height give the client area), then its controls.
 struct Layout {
-    ControlRow form;
+    OwnRow form;
     std::vector<ControlRow> controls;
 };
 

@@ -12,9 +12,10 @@ void LayoutHost::buildControls(const Layout &layout, QWidget *client)
     // A control is made in its container, so frames come first whatever the row order.
     std::vector<const ControlRow *> waiting;
     for (const ControlRow &row : layout.controls) {
-        if (!row.kind)
-            throw LayoutError(QStringLiteral("%1.%2: the row names no kind").arg(mLayoutName, row.name).toStdString());
-        checkProperties(mLayoutName, row, row.kind->name, row.kind->reads);
+        if (!row.kind->make)
+            throw LayoutError(QStringLiteral("%1.%2: a %3 is placed by its host, not by a layout row")
+                                  .arg(mLayoutName, row.name, QString::fromLatin1(row.kind->name))
+                                  .toStdString());
         waiting.push_back(&row);
     }
     std::vector<std::pair<const ControlRow *, Control *>> made;
@@ -22,14 +23,14 @@ void LayoutHost::buildControls(const Layout &layout, QWidget *client)
         const auto before = waiting.size();
         std::erase_if(waiting, [&](const ControlRow *row) {
             QWidget *parent = client;
-            if (!row->props.container.isEmpty()) {
-                Control *frame = mByName.value(row->props.container);
+            if (!row->container.isEmpty()) {
+                Control *frame = mByName.value(row->container);
                 if (!frame)
                     return false;
                 parent = frame->containerWidget();
                 if (!parent)
                     throw LayoutError(QStringLiteral("%1.%2: %3 holds no controls")
-                                          .arg(mLayoutName, row->name, row->props.container)
+                                          .arg(mLayoutName, row->name, row->container)
                                           .toStdString());
             }
             Control *control = row->kind->make(*row, parent);
@@ -39,7 +40,7 @@ void LayoutHost::buildControls(const Layout &layout, QWidget *client)
         });
         if (waiting.size() == before)
             throw LayoutError(QStringLiteral("%1.%2: no container %3")
-                                  .arg(mLayoutName, waiting.front()->name, waiting.front()->props.container)
+                                  .arg(mLayoutName, waiting.front()->name, waiting.front()->container)
                                   .toStdString());
     }
     // In the order of the rows, whatever order the frames asked for.

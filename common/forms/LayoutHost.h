@@ -42,8 +42,7 @@ protected:
     ~LayoutHost() = default;
 
     // Makes the layout's controls in `client` (their widgets its children, the controls without a
-    // widget its QObject children, so they go with it) and chains their tab order. The rows must
-    // set only the properties their kinds read.
+    // widget its QObject children, so they go with it) and chains their tab order.
     void buildControls(const Layout &layout, QWidget *client);
 
     // Gives the focus to the first control in tab order that can take it.

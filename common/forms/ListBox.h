@@ -10,7 +10,6 @@ class ListBox : public ListPart, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "ListBox";
-    static constexpr PropertySet kProperties = kWidgetProperties;
 
     ListBox(const ControlRow &row, QWidget *parent);
 

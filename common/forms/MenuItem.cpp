@@ -22,8 +22,8 @@ MenuItem::MenuItem(const ControlRow &row, QWidget *parent) : QObject(parent), Co
         mAction = mMenu->menuAction();
     }
     mAction->setObjectName(row.name);
-    mAction->setEnabled(row.props.enabled);
-    mAction->setVisible(row.props.visible);
+    mAction->setEnabled(row.own<MenuItem>().enabled);
+    mAction->setVisible(row.own<MenuItem>().visible);
 }
 
 QWidget *MenuItem::containerWidget() { return mMenu; }

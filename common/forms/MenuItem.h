@@ -16,7 +16,11 @@ class MenuItem : public QObject, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "Menu";
-    static constexpr PropertySet kProperties = propertySet(&Props::enabled, &Props::visible, &Props::container);
+    struct Properties {
+        bool enabled = true;
+        bool visible = true;
+        QString container;  // an item: the menu that lists it
+    };
 
     MenuItem(const ControlRow &row, QWidget *parent);
 

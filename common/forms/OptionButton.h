@@ -19,7 +19,6 @@ class OptionButton : public QRadioButton, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "OptionButton";
-    static constexpr PropertySet kProperties = kWidgetProperties;
 
     OptionButton(const ControlRow &row, QWidget *parent);
 

@@ -8,11 +8,12 @@ PictureBox::PictureBox(const ControlRow &row, QWidget *parent) : DrawingSurface(
     setBackColor(SystemColor::ButtonFace);
     setForeColor(SystemColor::ButtonText);
     applyWidgetRow(row);
-    setBorderWidth(row.props.borderStyle.value_or(BorderStyle::FixedSingle) == BorderStyle::FixedSingle ? 2 : 0);
-    setDrawWidth(row.props.drawWidth);
-    setAutoRedraw(row.props.autoRedraw.value_or(false));
-    if (!row.props.picture.isEmpty())
-        setPicture(Picture::builtIn(row.props.picture));
+    const Properties &own = row.own<PictureBox>();
+    setBorderWidth(own.borderStyle == BorderStyle::FixedSingle ? 2 : 0);
+    setDrawWidth(own.drawWidth);
+    setAutoRedraw(own.autoRedraw);
+    if (!own.picture.isEmpty())
+        setPicture(Picture::builtIn(own.picture));
     updateAccessibleName(row.caption);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Appearance.h"
 #include "forms/Control.h"
 #include "forms/DrawingSurface.h"
 
@@ -11,8 +12,12 @@ class PictureBox : public DrawingSurface, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "PictureBox";
-    static constexpr PropertySet kProperties =
-        kWidgetProperties | propertySet(&Props::borderStyle, &Props::drawWidth, &Props::picture, &Props::autoRedraw);
+    struct Properties {
+        BorderStyle borderStyle = BorderStyle::FixedSingle;
+        int drawWidth = 1;        // in pixels
+        QString picture;          // a picture of the deliverable's own (a resource path)
+        bool autoRedraw = false;
+    };
 
     PictureBox(const ControlRow &row, QWidget *parent);
 

@@ -8,12 +8,32 @@
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
+#include <algorithm>
 #include <limits>
 
 namespace forms {
 
 namespace {
+
+// The document's raw text with each paragraph separator as CR LF, copied a line at a time.
+QString withLineBreaks(QStringView raw)
+{
+    const qsizetype breaks = raw.count(QChar::ParagraphSeparator);
+    QString text(raw.size() + breaks, Qt::Uninitialized);
+    QChar *out = text.data();
+    qsizetype from = 0;
+    for (qsizetype at; (at = raw.indexOf(QChar::ParagraphSeparator, from)) >= 0; from = at + 1) {
+        out = std::copy(raw.begin() + from, raw.begin() + at, out);
+        *out++ = QLatin1Char('\r');
+        *out++ = QLatin1Char('\n');
+    }
+    std::copy(raw.begin() + from, raw.end(), out);
+    return text;
+}
 
 // The toolkit's style with the text box's own password character, shown at once for every
 // character typed (no last character left readable for a moment).
@@ -76,20 +96,20 @@ void typeKey(Box *box, QKeyEvent *event, bool singleLine, PassOn passOn)
 
 Control *TextBox::make(const ControlRow &row, QWidget *parent)
 {
-    if (row.props.multiLine)
+    if (row.own<TextBox>().multiLine)
         return new MultiLineTextBox(row, parent);
     return new TextBox(row, parent);
 }
 
-TextBox::TextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent), mImeMode(row.props.imeMode)
+TextBox::TextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent), mImeMode(row.own<TextBox>().imeMode)
 {
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
     applyWidgetRow(row);
     // No length limit: the toolkit's own would cut a long paste at 32,767 characters unseen.
     setMaxLength(std::numeric_limits<int>::max());
-    setAlignment(toQtAlignment(row.props.alignment, Qt::AlignVCenter));
-    setFrame(row.props.borderStyle.value_or(BorderStyle::FixedSingle) != BorderStyle::None);
-    setPasswordChar(row.props.passwordChar);
+    setAlignment(toQtAlignment(row.own<TextBox>().alignment, Qt::AlignVCenter));
+    setFrame(row.own<TextBox>().borderStyle != BorderStyle::None);
+    setPasswordChar(row.own<TextBox>().passwordChar);
     setText(row.caption);
     ClickRule::attach(this, [this] { emit Click(); });
 }
@@ -123,26 +143,24 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 
 MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent)
 {
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        mTextCurrent = false;
-        emit Change();
-    });
+    connect(document(), &QTextDocument::contentsChange, this, &MultiLineTextBox::followChange);
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
     applyWidgetRow(row);
     // Tab moves the focus on, as in every other control of the form.
     setTabChangesFocus(true);
     QTextOption option = document()->defaultTextOption();
-    option.setAlignment(toQtAlignment(row.props.alignment, Qt::AlignTop));
+    option.setAlignment(toQtAlignment(row.own<TextBox>().alignment, Qt::AlignTop));
     document()->setDefaultTextOption(option);
-    if (row.props.borderStyle.value_or(BorderStyle::FixedSingle) == BorderStyle::None)
+    if (row.own<TextBox>().borderStyle == BorderStyle::None)
         setFrameStyle(QFrame::NoFrame);
-    const int bars = row.props.scrollBars;
+    const int bars = row.own<TextBox>().scrollBars;
     const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
     const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
     setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     // Without a horizontal scroll bar the words wrap at the right edge.
     setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-    if (row.props.imeMode == ImeMode::Disable)
+    if (row.own<TextBox>().imeMode == ImeMode::Disable)
         setAttribute(Qt::WA_InputMethodEnabled, false);
     setText(row.caption);
     ClickRule::attach(viewport(), [this] { emit Click(); });
@@ -150,28 +168,50 @@ MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : Tex
 
 QString MultiLineTextBox::text() const
 {
-    // Kept from one edit to the next: reading a long text again costs nothing.
     if (!mTextCurrent) {
         // The raw text: the plain one would turn no-break spaces into spaces and line separators
-        // into line breaks. Lines are separated by the paragraph separator.
+        // into line breaks.
         const QString raw = document()->toRawText();
-        mText = QString(raw.size() + raw.count(QChar::ParagraphSeparator), Qt::Uninitialized);
-        QChar *out = mText.data();
-        for (const QChar c : raw) {
-            if (c == QChar::ParagraphSeparator) {
-                *out++ = QLatin1Char('\r');
-                *out++ = QLatin1Char('\n');
-            } else {
-                *out++ = c;
-            }
-        }
+        mText = withLineBreaks(raw);
+        mLength = raw.size();
         mTextCurrent = true;
     }
     return mText;
 }
 
+// The document has changed from `position` on, and `added` characters stand there now. Only that
+// stretch of the text is taken anew; what gave way follows from the lengths, since the counts the
+// document reports may take in its closing separator, or more than changed.
+void MultiLineTextBox::followChange(int position, int, int added)
+{
+    if (!mTextCurrent)
+        return;  // read whole when it is next asked for
+    QTextDocument *const doc = document();
+    const qsizetype length = doc->characterCount() - 1;  // without the document's closing separator
+    const qsizetype taken = std::clamp<qsizetype>(added, 0, length - position);
+    const qsizetype given = mLength - length + taken;
+    if (position < 0 || position > length || given < 0) {
+        mTextCurrent = false;
+        return;
+    }
+    // Every line break before the change is two characters of the text.
+    const qsizetype from = position + doc->findBlock(position).blockNumber();
+    qsizetype to = from;
+    for (qsizetype i = 0; i < given && to < mText.size(); ++i)
+        to += to + 1 < mText.size() && mText.at(to) == QLatin1Char('\r') && mText.at(to + 1) == QLatin1Char('\n') ? 2 : 1;
+    QTextCursor stretch(doc);
+    stretch.setPosition(position);
+    stretch.setPosition(int(position + taken), QTextCursor::KeepAnchor);
+    mText.replace(from, to - from, withLineBreaks(stretch.selectedText()));
+    mLength = length;
+    // A change that does not add up is read afresh.
+    if (mText.size() != length + doc->blockCount() - 1)
+        mTextCurrent = false;
+}
+
 void MultiLineTextBox::setText(const QString &text)
 {
+    mTextCurrent = false;  // a whole new text: read when it is asked for, not while it is set
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     setPlainText(plain);

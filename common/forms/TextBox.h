@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Appearance.h"
 #include "forms/Control.h"
 
 #include <QLineEdit>
@@ -8,6 +9,20 @@
 class QStyle;
 
 namespace forms {
+
+// The input method of a text box.
+namespace ImeMode {
+inline constexpr int NoControl = 0;
+inline constexpr int Disable = 3;  // typing goes straight into the box
+} // namespace ImeMode
+
+// The scroll bars of a multi-line text box.
+namespace ScrollBars {
+inline constexpr int None = 0;
+inline constexpr int Horizontal = 1;
+inline constexpr int Vertical = 2;
+inline constexpr int Both = 3;
+} // namespace ScrollBars
 
 // What the two forms of the text box share: the control's widget is the editor itself, and
 // BackColor and ForeColor colour the text area.
@@ -27,9 +42,14 @@ class TextBox : public TextBoxBase<QLineEdit> {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "TextBox";
-    static constexpr PropertySet kProperties =
-        kWidgetProperties | propertySet(&Props::alignment, &Props::borderStyle, &Props::passwordChar, &Props::imeMode,
-                                        &Props::multiLine, &Props::scrollBars);
+    struct Properties {
+        Alignment alignment = Alignment::Left;
+        BorderStyle borderStyle = BorderStyle::FixedSingle;
+        QString passwordChar;               // shown for every character
+        int imeMode = ImeMode::NoControl;
+        bool multiLine = false;
+        int scrollBars = ScrollBars::None;  // multi-line boxes
+    };
 
     // The single-line or the multi-line form, as the row's multiLine says.
     static Control *make(const ControlRow &row, QWidget *parent);
@@ -64,7 +84,7 @@ class MultiLineTextBox : public TextBoxBase<QPlainTextEdit> {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "TextBox";
-    static constexpr PropertySet kProperties = TextBox::kProperties;
+    using Properties = TextBox::Properties;
 
     MultiLineTextBox(const ControlRow &row, QWidget *parent);
 
@@ -81,7 +101,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    mutable QString mText;  // the text with its line breaks as CR LF, while mTextCurrent
+    void followChange(int position, int removed, int added);
+
+    // The text with its line breaks as CR LF, once read: kept in step with the document change
+    // by change, so reading a long text after an edit costs nothing.
+    mutable QString mText;
+    mutable qsizetype mLength = 0;  // the document's characters, a line break counted once
     mutable bool mTextCurrent = false;
 };
 

@@ -8,8 +8,8 @@
 namespace forms {
 
 TimerControl::TimerControl(const ControlRow &row, QObject *parent)
-    : QObject(parent), Control(row), mTimer(clock().makeTimer()), mInterval(std::clamp(row.props.interval, 0, 65535)),
-      mEnabled(row.props.enabled)
+    : QObject(parent), Control(row), mTimer(clock().makeTimer()), mInterval(std::clamp(row.own<TimerControl>().interval, 0, 65535)),
+      mEnabled(row.own<TimerControl>().enabled)
 {
     setObjectName(row.name);
     mTimer->setHandler([this] {

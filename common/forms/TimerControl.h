@@ -17,7 +17,10 @@ class TimerControl : public QObject, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "Timer";
-    static constexpr PropertySet kProperties = propertySet(&Props::enabled, &Props::interval);
+    struct Properties {
+        bool enabled = true;
+        int interval = 0;  // in milliseconds
+    };
 
     TimerControl(const ControlRow &row, QObject *parent);
     ~TimerControl() override;

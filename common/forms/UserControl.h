@@ -12,14 +12,17 @@ namespace forms {
 // that places it and goes with its host. A user control class derives from this, gives its table as
 // `static const forms::Layout &layout()` and wires its handlers in its constructor, as a form does;
 // with a constructor (const ControlRow &, QWidget *parent) a host's layout places it as
-// `kind<TheUserControl>`.
+// `kind<TheUserControl>`; its own row is named `userControlRow`.
 class UserControl : public QWidget, public Control, public LayoutHost {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "UserControl";
-    static constexpr PropertySet kProperties = kWidgetProperties;
-    // What the user control's own row may set.
-    static constexpr PropertySet kOwnProperties = propertySet(&Props::font, &Props::backColor, &Props::foreColor);
+    // What the user control's own row sets.
+    struct OwnProperties {
+        std::optional<FontSpec> font;       // none: the host's font
+        std::optional<OleColor> backColor;  // none: the button face
+        std::optional<OleColor> foreColor;  // none: the button text
+    };
 
     // Placed by a row of the host's layout.
     UserControl(const Layout &layout, const ControlRow &placement, QWidget *parent);
@@ -29,5 +32,8 @@ public:
     QWidget *widget() override { return this; }
     bool takesFocus() const override { return false; }
 };
+
+// Names the user control's own row, the first of its layout.
+inline constexpr OwnRowTag<UserControl> userControlRow{};
 
 } // namespace forms

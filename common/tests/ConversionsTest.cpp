@@ -95,6 +95,35 @@ TEST(Conversions, IntegerConversionRoundsHalfToEven)
     EXPECT_THROW(forms::toInt32(2147483647.5), RuntimeError);
 }
 
+TEST(Conversions, TextToIntegerRoundsTheWrittenValue)
+{
+    // Decided on the digits as written: as doubles the first four would be exact halves.
+    struct Case {
+        const char *text;
+        int expected;  // or the error number
+        bool error = false;
+    };
+    const Case cases[] = {
+        {"2.50000000000000000001", 3},   {"-2.50000000000000000001", -3}, {"3.49999999999999999999", 3},
+        {"32767.49999999999999999", 32767}, {"2.5", 2},                  {"3.5", 4},
+        {"-0.5", 0},                     {"0.5000", 0},                   {".5", 0},
+        {"0.05", 0},                     {" 94.5 ", 94},                  {"25e-1", 2},
+        {"2.50000000000000000001E0", 3}, {"0.0000000000000000000000035e24", 4}, {"-32768.5", -32768},
+        {"327675e-1", 6, true},          {"-32768.50000000000000001", 6, true}, {"99999999999999999999999", 6, true},
+        {"1e999", 13, true},             {"2.5x", 13, true},              {"", 13, true},
+    };
+    for (const Case &c : cases) {
+        try {
+            const short value = forms::toInt16(QString::fromUtf8(c.text));
+            EXPECT_FALSE(c.error) << c.text << " gave " << value;
+            EXPECT_EQ(value, c.expected) << c.text;
+        } catch (const RuntimeError &error) {
+            EXPECT_TRUE(c.error) << c.text;
+            EXPECT_EQ(error.number(), c.expected) << c.text;
+        }
+    }
+}
+
 TEST(Conversions, NumberToText)
 {
     struct Case {

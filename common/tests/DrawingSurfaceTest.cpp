@@ -29,7 +29,7 @@ const Layout kPadForm{
     {"frmPad", formRow, 0, 0, 4680, 2370, "pad"},
     {
         {"cmdBeside", kind<CommandButton>, 3360, 360, 975, 495, "beside", {.tabIndex = 1}},
-        {"picPad", kind<PictureBox>, 240, 120, 2895, 1935, "", {.tabIndex = 0, .drawWidth = 2}},
+        {"picPad", kind<PictureBox>, 240, 120, 2895, 1935, "", {.tabIndex = 0}, {.drawWidth = 2}},
     },
 };
 

@@ -13,7 +13,7 @@ using namespace forms;
 const Layout kImages{
     {"frmImages", formRow, 0, 0, 3000, 3000, "images", {.backColor = rgb(0, 255, 0)}},
     {
-        {"imgStretched", kind<Image>, 0, 0, 600, 300, "", {.stretch = true}},
+        {"imgStretched", kind<Image>, 0, 0, 600, 300, "", {}, {.stretch = true}},
         {"imgPlain", kind<Image>, 0, 1500, 600, 300, ""},
     },
 };

@@ -1,4 +1,4 @@
-// Building from layout tables: the per-kind property check, controls made from their rows
+// Building from layout tables: the layout errors that only show when a form is built, controls made from their rows
 // (the two forms of the text box), controls without a widget, and user controls in a host.
 #include "forms/CommandButton.h"
 #include "forms/ComboBox.h"
@@ -15,10 +15,16 @@
 #include "testing/TestClock.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -27,36 +33,17 @@ namespace drive = forms::testing;
 
 Layout withRow(const ControlRow &row) { return {{"frmCheck", formRow, 0, 0, 3000, 3000, "check"}, {row}}; }
 
-TEST(LayoutCheck, ARowThatSetsAPropertyItsKindDoesNotReadIsRefusedNamingTheControl)
+// What the compiler cannot see: a layout built by the wrong kind of host, a row of a kind that
+// only its host places. (A row that sets a property its kind does not read does not compile: the
+// layoutRows checks in tests/compile hold that.)
+TEST(LayoutCheck, ALayoutOfTheWrongHostOrAKindPlacedByItsHostIsALayoutError)
 {
-    struct Case {
-        ControlRow row;
-        const char *property;
-    };
-    const Case cases[] = {
-        {{"lblName", kind<Label>, 0, 0, 900, 300, "", {.interval = 100}}, "interval"},
-        {{"cmdGo", kind<CommandButton>, 0, 0, 900, 300, "", {.alignment = Alignment::Center}}, "alignment"},
-        {{"txtName", kind<TextBox>, 0, 0, 900, 300, "", {.stretch = true}}, "stretch"},
-        {{"tmrTick", kind<TimerControl>, 0, 0, 0, 0, "", {.font = song(12)}}, "font"},
-        {{"tmrTick", kind<TimerControl>, 0, 0, 0, 0, "", {.tabIndex = 1}}, "tabIndex"},
-        {{"imgPic", kind<Image>, 0, 0, 900, 300, "", {.drawWidth = 2}}, "drawWidth"},
-        {{"fraBox", kind<Frame>, 0, 0, 900, 900, "", {.sorted = true}}, "sorted"},
-        {{"optOne", kind<OptionButton>, 0, 0, 900, 300, "", {.picture = ":/none.ico"}}, "picture"},
-        {{"cboList", kind<ComboBox>, 0, 0, 900, 900, "", {.multiLine = true}}, "multiLine"},
-        {{"picPad", kind<PictureBox>, 0, 0, 900, 900, "", {.isDefault = true}}, "isDefault"},
-    };
-    for (const Case &c : cases) {
-        try {
-            Form form(withRow(c.row));
-            ADD_FAILURE() << "built " << c.row.name.toStdString();
-        } catch (const LayoutError &error) {
-            const QString message = QString::fromUtf8(error.what());
-            EXPECT_TRUE(message.contains(c.row.name) && message.contains(QLatin1String(c.property)))
-                << error.what();
-        }
-    }
-    // The form's own row too.
-    EXPECT_THROW(Form(Layout{{"frmCheck", formRow, 0, 0, 3000, 3000, "check", {.tabIndex = 2}}, {}}), LayoutError);
+    const Layout userControls{{"ctlOwn", userControlRow, 0, 0, 900, 900, ""}, {}};
+    EXPECT_THROW(Form{userControls}, LayoutError);
+    const Layout forms{{"frmOwn", formRow, 0, 0, 900, 900, ""}, {}};
+    QWidget parent;
+    EXPECT_THROW((UserControl{forms, &parent}), LayoutError);
+    EXPECT_THROW(Form(withRow({"ctlPlain", kind<UserControl>, 0, 0, 900, 900, ""})), LayoutError);
 }
 
 TEST(LayoutCheck, AMissingContainerOrControlIsALayoutError)
@@ -96,7 +83,7 @@ protected:
         Host()
             : Form({{"frmText", formRow, 0, 0, 4500, 3000, "text"},
                     {{"txtLines", kind<TextBox>, 0, 0, 3000, 1500, "",
-                      {.tabIndex = 0, .multiLine = true, .scrollBars = ScrollBars::Vertical}},
+                      {.tabIndex = 0}, {.multiLine = true, .scrollBars = ScrollBars::Vertical}},
                      {"txtLine", kind<TextBox>, 0, 1800, 3000, 375, "", {.tabIndex = 1}}}})
         {
         }
@@ -141,6 +128,55 @@ TEST_F(TextBoxForms, TheRowsMultiLineChoosesTheFormAndBothShareKeyPressAndChange
     EXPECT_EQ(lines->text(), QStringLiteral("one\r\ntwo"));
 }
 
+TEST_F(TextBoxForms, TheMultiLineTextFollowsEveryEditAfterItWasRead)
+{
+    auto *lines = form.control<MultiLineTextBox>("txtLines");
+    // What the document holds, its paragraph separators as CR LF: the text read afresh.
+    const auto whole = [&] {
+        QString text = lines->document()->toRawText();
+        return text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    };
+    const auto moveTo = [&](int position, int anchor = -1) {
+        QTextCursor cursor = lines->textCursor();
+        cursor.setPosition(anchor < 0 ? position : anchor);
+        if (anchor >= 0)
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+        lines->setTextCursor(cursor);
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> edit;
+    };
+    const Step steps[] = {
+        {"set", [&] { lines->setText(QStringLiteral("one\r\ntwo\r\nthree")); }},
+        {"type in a line", [&] { moveTo(5); drive::type(lines, QStringLiteral("wi")); }},
+        {"new line", [&] { moveTo(2); drive::type(lines, QStringLiteral("\r")); }},
+        {"backspace over a line break", [&] { moveTo(3); drive::pressKey(lines, Qt::Key_Backspace); }},
+        {"delete at a line's end", [&] { moveTo(3); drive::pressKey(lines, Qt::Key_Delete); }},
+        {"a selection over lines typed over", [&] { moveTo(9, 1); drive::type(lines, QStringLiteral("Z")); }},
+        {"paste of lines",
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("p\r\nq\nr") + QChar(0x00A0) + QChar(0x2028) + "s");
+             moveTo(1);
+             drive::pressKey(lines, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"undo", [&] { drive::pressKey(lines, Qt::Key_Z, Qt::ControlModifier); }},
+        {"redo", [&] { drive::pressKey(lines, Qt::Key_Y, Qt::ControlModifier); }},
+        {"at the very end", [&] { drive::pressKey(lines, Qt::Key_End, Qt::ControlModifier); drive::type(lines, QStringLiteral("\r\r")); }},
+        {"the last line removed", [&] { drive::pressKey(lines, Qt::Key_Backspace); drive::pressKey(lines, Qt::Key_Backspace); }},
+        {"all selected, deleted", [&] { drive::pressKey(lines, Qt::Key_A, Qt::ControlModifier); drive::pressKey(lines, Qt::Key_Delete); }},
+        {"typed into the empty box", [&] { drive::type(lines, QStringLiteral("a\rb")); }},
+        {"set anew", [&] { lines->setText(QStringLiteral("x\r\n\r\ny")); }},
+    };
+    drive::click(lines);
+    lines->text();
+    for (const Step &step : steps) {
+        step.edit();
+        EXPECT_EQ(lines->text(), whole()) << step.what;
+    }
+    EXPECT_EQ(lines->text(), QStringLiteral("x\r\n\r\ny"));
+}
+
 TEST_F(TextBoxForms, ScrollBarsTwoGiveTheMultiLineBoxAVerticalBarAndWrappedLines)
 {
     auto *lines = form.control<MultiLineTextBox>("txtLines");
@@ -149,7 +185,7 @@ TEST_F(TextBoxForms, ScrollBarsTwoGiveTheMultiLineBoxAVerticalBarAndWrappedLines
     EXPECT_EQ(lines->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_TRUE(lines->verticalScrollBar()->isVisible());
 
-    Form both(withRow({"txtBoth", kind<TextBox>, 0, 0, 3000, 1500, "", {.multiLine = true, .scrollBars = ScrollBars::Both}}));
+    Form both(withRow({"txtBoth", kind<TextBox>, 0, 0, 3000, 1500, "", {}, {.multiLine = true, .scrollBars = ScrollBars::Both}}));
     auto *box = both.control<MultiLineTextBox>("txtBoth");
     EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -160,7 +196,6 @@ TEST_F(TextBoxForms, ScrollBarsTwoGiveTheMultiLineBoxAVerticalBarAndWrappedLines
 class Follower : public QObject, public Control {
 public:
     static constexpr const char *kKindName = "Follower";
-    static constexpr PropertySet kProperties = 0;
     Follower(const ControlRow &row, QObject *parent) : QObject(parent), Control(row), mLeaderName(row.caption) {}
     void bind(const LayoutHost &host) override { leader = host.control<Label>(mLeaderName); }
     Label *leader = nullptr;
@@ -207,7 +242,7 @@ public:
 
     static const Layout &layout()
     {
-        static const Layout table{{"Counter", formRow, 0, 0, 1500, 600, "", {.backColor = rgb(255, 255, 255)}},
+        static const Layout table{{"Counter", userControlRow, 0, 0, 1500, 600, "", {.backColor = rgb(255, 255, 255)}},
                                   {{"lblCount", kind<Label>, 0, 0, 1500, 300, "0"},
                                    {"tmrCount", kind<TimerControl>, 0, 0, 0, 0, "", {.interval = 1000}}}};
         return table;

@@ -67,13 +67,6 @@ TEST(ListBox, EntriesStayInTheOrderAddedAndAClickChoosesOne)
     EXPECT_EQ(clicks, 3);
 }
 
-TEST(ListBox, ARowThatAsksForSortingIsRefused)
-{
-    EXPECT_THROW(Form(Layout{{"frmList", formRow, 0, 0, 3000, 3000, "list"},
-                             {{"lstNames", kind<ListBox>, 150, 150, 1500, 1500, "", {.sorted = true}}}}),
-                 LayoutError);
-}
-
 const Layout kMenuForm{{"frmMenu", formRow, 0, 0, 3000, 1500, "menu"},
                        {{"mnuFile", kind<MenuItem>, 0, 0, 0, 0, "文件"},
                         {"mnuOpen", kind<MenuItem>, 0, 0, 0, 0, "打开", {.container = "mnuFile"}},

@@ -19,16 +19,16 @@ const Layout kLabels{
     {"frmLabels", formRow, 0, 0, 6000, 3000, "labels"},
     {
         {"lblWhite", kind<Label>, 120, 120, 1500, 500, "",
-         {.borderStyle = BorderStyle::FixedSingle, .backColor = rgb(255, 255, 255), .foreColor = rgb(0, 0, 255)}},
-        {"lblFace", kind<Label>, 1800, 120, 1500, 500, "", {.borderStyle = BorderStyle::FixedSingle}},
+         {.backColor = rgb(255, 255, 255), .foreColor = rgb(0, 0, 255)}, {.borderStyle = BorderStyle::FixedSingle}},
+        {"lblFace", kind<Label>, 1800, 120, 1500, 500, "", {}, {.borderStyle = BorderStyle::FixedSingle}},
         {"lblInactive", kind<Label>, 3600, 120, 1500, 500, "",
-         {.borderStyle = BorderStyle::FixedSingle, .backColor = SystemColor::InactiveBorder}},
+         {.backColor = SystemColor::InactiveBorder}, {.borderStyle = BorderStyle::FixedSingle}},
         {"lblPlain", kind<Label>, 120, 900, 1500, 500, "", {.backColor = rgb(255, 255, 255)}},
         // A heading whose lower edge lies on the top edge of the bordered label of a later row,
         // and a text box of an earlier row over the right half of both.
         {"txtOver", kind<TextBox>, 3000, 1500, 1500, 1000, "", {.tabIndex = 0}},
         {"lblHeading", kind<Label>, 1800, 1500, 3000, 510, "题"},
-        {"lblNumber", kind<Label>, 1800, 2000, 1800, 600, "123", {.borderStyle = BorderStyle::FixedSingle}},
+        {"lblNumber", kind<Label>, 1800, 2000, 1800, 600, "123", {}, {.borderStyle = BorderStyle::FixedSingle}},
     },
 };
 

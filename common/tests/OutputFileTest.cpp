@@ -2,6 +2,7 @@
 #include "files/OutputFile.h"
 #include "forms/Application.h"
 #include "testing/Files.h"
+#include "testing/SettingsFiles.h"
 #include "testing/SmallDisk.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace forms;
 
@@ -126,6 +130,113 @@ TEST_F(OutputFile, AFullDiskLeavesTheTargetAsItWas)
     writeBytes(1, record);
     closeFile(1);
     EXPECT_EQ(fileContents(onDisk), record) << disk.technique();
+}
+
+TEST_F(OutputFile, ATargetThatIsNoRegularFileIsRefusedAndStaysWhatItWas)
+{
+    const QString node = folder.filePath(QStringLiteral("node"));
+    const QByteArray nodeName = QFile::encodeName(node);
+    struct Case {
+        const char *what;
+        std::function<bool()> make;  // false: cannot be made here
+        mode_t type;
+    };
+    const Case cases[] = {
+        // The null device's numbers, made in the test's own folder (only root may).
+        {"device node", [&] { return ::mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, S_IFCHR},
+        {"named pipe", [&] { return ::mkfifo(nodeName.constData(), 0666) == 0; }, S_IFIFO},
+        {"link to itself", [&] { return QFile::link(node, node); }, S_IFLNK},
+        {"link loop",
+         [&] { return QFile::link(folder.filePath(QStringLiteral("other")), node) && QFile::link(node, folder.filePath(QStringLiteral("other"))); },
+         S_IFLNK},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(node);
+        QFile::remove(folder.filePath(QStringLiteral("other")));
+        if (!c.make()) {
+            EXPECT_EQ(c.type, mode_t(S_IFCHR)) << "could not be made";
+            continue;
+        }
+        EXPECT_EQ(errorNumber([&] { openForOutput(1, node); }), 75);
+        EXPECT_FALSE(isFileOpen(1));
+        struct stat after {};
+        ASSERT_EQ(::lstat(nodeName.constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, c.type);
+        // Nothing new beside it.
+        QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        entries.removeAll(QStringLiteral("other"));
+        EXPECT_EQ(entries, (QStringList{QStringLiteral("node"), QStringLiteral("scores.dat")}));
+    }
+    QFile::remove(node);
+    QFile::remove(folder.filePath(QStringLiteral("other")));
+}
+
+TEST_F(OutputFile, ATargetThatANewFileWouldChangeIsWrittenInPlace)
+{
+    struct stat before {};
+    const QByteArray name = QFile::encodeName(target);
+    struct Case {
+        const char *what;
+        std::function<bool()> make;  // false: cannot be made here
+        std::function<void()> check;
+    };
+    const QString otherName = folder.filePath(QStringLiteral("linked.dat"));
+    const Case cases[] = {
+        {"hard link",
+         [&] { return ::link(name.constData(), QFile::encodeName(otherName).constData()) == 0; },
+         [&] {
+             EXPECT_EQ(fileContents(otherName), "\"A01\",95\r\n");
+             QFile::remove(otherName);
+         }},
+        // Only root may give a file away.
+        {"another user's file", [&] { return ::chown(name.constData(), 65534, 65534) == 0; },
+         [&] {
+             struct stat after {};
+             ::stat(name.constData(), &after);
+             EXPECT_EQ(after.st_uid, 65534u);
+             EXPECT_EQ(after.st_gid, 65534u);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(target, "previous\r\n");
+        if (!c.make()) {
+            EXPECT_NE(::geteuid(), 0u) << "could not be made";
+            continue;
+        }
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        openForOutput(1, target);
+        writeBytes(1, "\"A01\",95\r\n");
+        closeFile(1);
+        struct stat after {};
+        ASSERT_EQ(::stat(name.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one in its place
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(fileContents(target), "\"A01\",95\r\n");
+        c.check();
+    }
+}
+
+TEST_F(OutputFile, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    // The file read and written by everyone; the folder only read and searched but by its owner.
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                      | QFile::ReadOther | QFile::WriteOther);
+    const auto folderMode = QFile::permissions(folder.path());
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    {
+        forms::testing::Unprivileged asUser;
+        const int error = errorNumber([&] {
+            openForOutput(1, target);
+            writeBytes(1, "\"A01\",95\r\n");
+            closeFile(1);
+        });
+        EXPECT_EQ(error, 0);
+    }
+    QFile::setPermissions(folder.path(), folderMode);
+    expectOnlyTarget(folder.path(), "\"A01\",95\r\n");
 }
 
 TEST_F(OutputFile, FileNumbersInUseAndNotOpen)

@@ -38,7 +38,7 @@ const Layout kSampleLayout{
         {"txtFirst", kind<TextBox>, 150, 150, 1200, 375, "", {.tabIndex = 1}},
         {"cmdOff", kind<CommandButton>, 150, 900, 900, 450, "关", {.tabIndex = 0, .enabled = false}},
         {"lblInfo", kind<Label>, 1500, 150, 1200, 375, "说明", {.font = song(12), .tabIndex = 2}},
-        {"cboList", kind<ComboBox>, 150, 600, 1200, 900, "", {.tabIndex = 4, .style = 1}},
+        {"cboList", kind<ComboBox>, 150, 600, 1200, 900, "", {.tabIndex = 4}, {.style = 1}},
     },
 };
 
@@ -139,7 +139,7 @@ TEST_F(Runtime, ComboBoxFirstInTabOrderTakesTheFirstFocusInItsEditField)
 {
     const Layout layout{{"frmCombo", formRow, 0, 0, 3000, 1500, "组合", {}},
                         {{"txtAfter", kind<TextBox>, 0, 0, 1200, 375, "", {.tabIndex = 1}},
-                         {"cboFirst", kind<ComboBox>, 0, 500, 1200, 900, "", {.tabIndex = 0, .style = 1}}}};
+                         {"cboFirst", kind<ComboBox>, 0, 500, 1200, 900, "", {.tabIndex = 0}, {.style = 1}}}};
     Form form(layout);
     form.Show();
     forms::testing::showAndWait(&form);
@@ -297,7 +297,7 @@ TEST(Fonts, WindowsFaceNamesResolveToInstalledChineseFaces)
 TEST(Accessibility, NamesAreCaptionsOrTipTextsWhereAPictureShows)
 {
     const Layout layout{{"frmA", formRow, 0, 0, 1500, 1500, "甲", {}},
-                        {{"cmdPic", kind<CommandButton>, 0, 0, 500, 500, "", {.style = 1, .toolTipText = "调动"}},
+                        {{"cmdPic", kind<CommandButton>, 0, 0, 500, 500, "", {.toolTipText = "调动"}, {.style = 1}},
                          {"cmdText", kind<CommandButton>, 0, 500, 500, 500, "退出", {.toolTipText = "离开"}},
                          {"lblText", kind<Label>, 0, 1000, 500, 500, "标签", {.toolTipText = "标签框"}}}};
     Form form(layout);

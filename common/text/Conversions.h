@@ -31,4 +31,8 @@ QString numberText(double value);
 // The same with one blank before a non-negative number, where the sign would stand.
 QString numberTextSigned(double value);
 
+// A number as plain decimal text, as a grid cell or a CSV field shows a record set's value: the
+// shortest digits that read back as the same double, never in exponent form.
+QString plainDecimal(double value);
+
 } // namespace forms

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Launcher: every deliverable has its row, enabled when built; a program starts once, and
-choosing it again raises it instead of starting a second copy."""
+choosing it again raises it instead of starting a second copy. A program is named in the
+accessibility tree, as on the desktop, by its desktop entry: coursework-<deliverable>."""
 import os, sys, time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..'))
 from atspi import applications, check, deliverables, scenario, wait_for
@@ -9,7 +10,7 @@ from atspi import applications, check, deliverables, scenario, wait_for
 def main_path(program):
     window = program.window('课程练习程序')
     build = os.path.dirname(os.path.dirname(os.path.abspath(program.path)))
-    for name, caption, _, _, *host in deliverables():
+    for name, caption, _, _, _, *host in deliverables():
         button = window.find(caption, 'push button')
         if host:  # the control library: shown in its host, a tool of the build
             tool = host[0].split()[0]
@@ -21,24 +22,24 @@ def main_path(program):
             check('未构建' in button.description, f'the disabled row "{caption}" gives no reason: "{button.description}"')
     greeting = window.find('显示文字', 'push button')
     greeting.press()
-    first = wait_for('the greeting program to start', lambda: applications('prjWelcome'))
+    first = wait_for('the greeting program to start', lambda: applications('coursework-prjWelcome'))
     form = wait_for('its window', lambda: next((w for w in first[0].children() if w.name == '显示文字' and w.showing), None))
     try:
         greeting.press()
         # A second start hands over to the first copy and ends.
         deadline = time.monotonic() + 3
         while time.monotonic() < deadline:
-            check(len(applications('prjWelcome')) == 1, 'a second choice started a second copy of the greeting')
+            check(len(applications('coursework-prjWelcome')) == 1, 'a second choice started a second copy of the greeting')
             time.sleep(0.2)
         check(form.showing, 'the greeting window closed')
     finally:
-        for copy in applications('prjWelcome'):
+        for copy in applications('coursework-prjWelcome'):
             os.kill(copy.accessible.get_process_id(), 15)
     # The control library: registered, and shown in its host.
     control = window.find('交替图片控件', 'push button')
     if control.enabled:
         control.press()
-        host = wait_for("the control's host to start", lambda: applications('flipHost'))[0]
+        host = wait_for("the control's host to start", lambda: applications('coursework-FlipPicture'))[0]
         try:
             wait_for("the host's window", lambda: any(w.showing and w.name for w in host.children()))
         finally:

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/resource.h>
 
 using namespace forms;
 using forms::testing::Prompt;
@@ -178,7 +179,7 @@ TEST_F(ScoreEntry, ScoreTextsAreAcceptedOrRejected)
     const Case cases[] = {
         {" 95 ", 95},          {"95.5", 96},          {"94.5", 94},         {"", std::nullopt},
         {"abc", std::nullopt}, {"32768", std::nullopt}, {"-32769", std::nullopt}, {"32767", 32767},
-        {"-32768", -32768},
+        {"-32768", -32768},    {"2.50000000000000000001", 3},  // rounded as written, not as the double 2.5
     };
     QStringList expectedLines;
     QByteArray expectedFile;
@@ -306,6 +307,41 @@ TEST_F(ScoreEntry, AFailedSaveLeavesThePreviousFileAndALaterSaveWorks)
     EXPECT_EQ(fileContents(path).count('\n'), form->lstStu->listCount());
 }
 
+// The process's file size limit lowered for the object's lifetime, the signal left as the
+// runtime set it: past the limit a write either fails or ends the whole test program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mFormer);
+        rlimit lowered = mFormer;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &mFormer); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit mFormer{};
+};
+
+TEST_F(ScoreEntry, ASaveBeyondTheFileSizeLimitFailsWithTheMessageAndKeepsTheEntries)
+{
+    while (form->lstStu->listCount() < 2000)
+        addQuickly(QStringLiteral("学号%1").arg(form->lstStu->listCount()), "100");
+    const QString path = driveD.filePath(QStringLiteral("scores.dat"));
+    {
+        FileSizeLimit limit(4096);
+        saveAs(path);
+    }
+    EXPECT_EQ(modal.prompts().back(), kSaveError);
+    EXPECT_EQ(form->lstStu->listCount(), 2000);
+    saveAs(path);
+    EXPECT_EQ(fileContents(path).count('\n'), 2000);
+    EXPECT_EQ(modal.prompts().back().kind, Prompt::SaveFileDialog);
+}
+
 TEST_F(ScoreEntry, AStudentNumberOfAnyLengthIsKeptWhole)
 {
     const QString longCode = QString(20000, QLatin1Char('A')) + QString(20000, QChar(u'张'));
@@ -323,6 +359,42 @@ TEST_F(ScoreEntry, AStudentNumberOfAnyLengthIsKeptWhole)
     EXPECT_EQ(saved.size(), 1 + 20000 + 2 * 20000 + 1 + 1 + 2 + 2);
     EXPECT_TRUE(saved.startsWith("\"AAAA"));
     EXPECT_TRUE(saved.endsWith("\xD5\xC5\",60\r\n"));
+}
+
+TEST_F(ScoreEntry, AStudentNumberWithALineBreakOrNulIsRefusedAndATabIsKept)
+{
+    const Prompt refused{Prompt::MessageBox, "学号不能含有换行符或空字符！", 16, " 错误信息"};
+    struct Case {
+        QString pasted;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {QStringLiteral("A01\r\nB02"), false}, {QStringLiteral("A01\nB02"), false},
+        {QStringLiteral("A01\r"), false},      {QStringLiteral("A01") + QChar(0) + QStringLiteral("B02"), false},
+        {QStringLiteral("A01\tB02"), true},
+    };
+    QByteArray expected;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        modal.clear();
+        QApplication::clipboard()->setText(c.pasted);
+        form->txtCode->setFocus();
+        forms::testing::pressKey(form->txtCode, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(form->txtCode->text(), c.pasted);  // pasted as it was
+        retype(form->txtScore, "60");
+        forms::testing::click(form->cmdAdd);
+        if (c.accepted) {
+            EXPECT_TRUE(modal.prompts().empty());
+            expected += "\"" + c.pasted.toLatin1() + "\",60\r\n";
+        } else {
+            EXPECT_EQ(modal.prompts(), std::vector<Prompt>{refused});
+        }
+        EXPECT_EQ(form->lstStu->listCount(), expected.count('\n'));
+        expectClearedWithFocusOnTheNumber();
+    }
+    const QString path = driveD.filePath(QStringLiteral("scores.dat"));
+    saveAs(path);
+    EXPECT_EQ(fileContents(path), "\"A01\tB02\",60\r\n");
 }
 
 TEST_F(ScoreEntry, TheListHoldsAtMost32767EntriesAndTheFileAgreesWithIt)

@@ -46,7 +46,7 @@ protected:
     // The pad's inner area as it should look: the same size and draw width, drawn by the test.
     static QImage expectedPad(const std::function<void(PictureBox &)> &draw)
     {
-        PictureBox reference({"picReference", kind<PictureBox>, 0, 0, 193 * 15, 129 * 15, "", {.drawWidth = 2}}, nullptr);
+        PictureBox reference({"picReference", kind<PictureBox>, 0, 0, 193 * 15, 129 * 15, "", {}, {.drawWidth = 2}}, nullptr);
         draw(reference);
         return reference.image();
     }

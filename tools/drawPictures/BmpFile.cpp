@@ -2,21 +2,10 @@
 
 #include "Raster.h"
 
-#include <QtEndian>
+#include "core/LittleEndian.h"
+
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-template <class T>
-void put(QByteArray &out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, sizeof(T));
-}
-
-} // namespace
 
 QByteArray bmpFileBytes(const pictures::IndexedImage &image, int bitsPerPixel)
 {
@@ -30,21 +19,22 @@ QByteArray bmpFileBytes(const pictures::IndexedImage &image, int bitsPerPixel)
     const std::uint32_t size = pixelsAt + std::uint32_t(rowBytes * image.height);
 
     QByteArray out;
+    forms::LittleEndianWriter fields(out);
     out += "BM";
-    put<std::uint32_t>(out, size);
-    put<std::uint32_t>(out, 0);
-    put<std::uint32_t>(out, pixelsAt);
-    put<std::uint32_t>(out, 40);
-    put<std::int32_t>(out, image.width);
-    put<std::int32_t>(out, image.height);
-    put<std::uint16_t>(out, 1);
-    put<std::uint16_t>(out, std::uint16_t(bitsPerPixel));
-    put<std::uint32_t>(out, 0);  // no compression
-    put<std::uint32_t>(out, std::uint32_t(rowBytes * image.height));
-    put<std::int32_t>(out, 3780);  // 96 dots an inch, in dots a metre
-    put<std::int32_t>(out, 3780);
-    put<std::uint32_t>(out, std::uint32_t(colours));
-    put<std::uint32_t>(out, 0);
+    fields.put<std::uint32_t>(size);
+    fields.put<std::uint32_t>(0);
+    fields.put<std::uint32_t>(pixelsAt);
+    fields.put<std::uint32_t>(40);
+    fields.put<std::int32_t>(image.width);
+    fields.put<std::int32_t>(image.height);
+    fields.put<std::uint16_t>(1);
+    fields.put<std::uint16_t>(std::uint16_t(bitsPerPixel));
+    fields.put<std::uint32_t>(0);  // no compression
+    fields.put<std::uint32_t>(std::uint32_t(rowBytes * image.height));
+    fields.put<std::int32_t>(3780);  // 96 dots an inch, in dots a metre
+    fields.put<std::int32_t>(3780);
+    fields.put<std::uint32_t>(std::uint32_t(colours));
+    fields.put<std::uint32_t>(0);
     for (int i = 0; i < colours; ++i) {
         const QRgb colour = i < int(image.palette.size()) ? image.palette[std::size_t(i)] : 0;
         out += char(qBlue(colour));
@@ -71,21 +61,22 @@ QByteArray bmpFileBytes(const Raster &raster)
     const int rowBytes = (raster.width() * 3 + 3) / 4 * 4;
     const std::uint32_t pixelsAt = 14 + 40;
     QByteArray out;
+    forms::LittleEndianWriter fields(out);
     out += "BM";
-    put<std::uint32_t>(out, pixelsAt + std::uint32_t(rowBytes * raster.height()));
-    put<std::uint32_t>(out, 0);
-    put<std::uint32_t>(out, pixelsAt);
-    put<std::uint32_t>(out, 40);
-    put<std::int32_t>(out, raster.width());
-    put<std::int32_t>(out, raster.height());
-    put<std::uint16_t>(out, 1);
-    put<std::uint16_t>(out, 24);
-    put<std::uint32_t>(out, 0);
-    put<std::uint32_t>(out, std::uint32_t(rowBytes * raster.height()));
-    put<std::int32_t>(out, 3780);
-    put<std::int32_t>(out, 3780);
-    put<std::uint32_t>(out, 0);
-    put<std::uint32_t>(out, 0);
+    fields.put<std::uint32_t>(pixelsAt + std::uint32_t(rowBytes * raster.height()));
+    fields.put<std::uint32_t>(0);
+    fields.put<std::uint32_t>(pixelsAt);
+    fields.put<std::uint32_t>(40);
+    fields.put<std::int32_t>(raster.width());
+    fields.put<std::int32_t>(raster.height());
+    fields.put<std::uint16_t>(1);
+    fields.put<std::uint16_t>(24);
+    fields.put<std::uint32_t>(0);
+    fields.put<std::uint32_t>(std::uint32_t(rowBytes * raster.height()));
+    fields.put<std::int32_t>(3780);
+    fields.put<std::int32_t>(3780);
+    fields.put<std::uint32_t>(0);
+    fields.put<std::uint32_t>(0);
     for (int y = raster.height() - 1; y >= 0; --y) {
         QByteArray row(rowBytes, '\0');
         for (int x = 0; x < raster.width(); ++x) {

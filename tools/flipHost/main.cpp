@@ -23,17 +23,16 @@ QString libraryToRegister()
 
 int main(int argc, char **argv)
 {
-    forms::Application program(argc, argv, QStringLiteral("flipHost"));
-    if (argc == 2 && QByteArray(argv[1]) == "--register") {
+    const QString registerFirst = QStringLiteral("register");
+    forms::Application program(argc, argv, QStringLiteral("flipHost"),
+                               {QCommandLineOption(registerFirst, QStringLiteral("先注册控件库：安装在本程序旁边的，否则是构建出来的那个。"))});
+    if (program.commandLine()->isSet(registerFirst)) {
         const QString library = libraryToRegister();
         const com::HRESULT result = com::registerLibrary(library);
         if (com::failed(result)) {
             std::fprintf(stderr, "flipHost: registering %s failed: 0x%08X\n", qPrintable(library), unsigned(result));
             return 1;
         }
-    } else if (argc != 1) {
-        std::fprintf(stderr, "usage: flipHost [--register]\n");
-        return 2;
     }
     return program.run<frmFlipHost>();
 }

@@ -1,5 +1,7 @@
 #include "JetWriter.h"
 
+#include "core/LittleEndian.h"
+
 #include <QDate>
 #include <array>
 #include <cstring>
@@ -20,22 +22,10 @@ constexpr int type1Pages = (pageSize - 4) * 8;
 constexpr int catalogPage = 2;
 constexpr int mapPage = 1;
 
-void put16(QByteArray &bytes, int at, unsigned value)
-{
-    bytes[at] = char(value & 0xff);
-    bytes[at + 1] = char((value >> 8) & 0xff);
-}
-
-void put32(QByteArray &bytes, int at, unsigned long value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((value >> (8 * i)) & 0xff);
-}
-
-void append16(QByteArray &bytes, unsigned value)
-{
-    bytes.append(char(value & 0xff)).append(char((value >> 8) & 0xff));
-}
+// The low 16 or 32 bits of the value, in place in a page or appended to it.
+void put16(QByteArray &bytes, int at, unsigned value) { forms::LittleEndianWriter(bytes).putAt(at, std::uint16_t(value)); }
+void put32(QByteArray &bytes, int at, unsigned long value) { forms::LittleEndianWriter(bytes).putAt(at, std::uint32_t(value)); }
+void append16(QByteArray &bytes, unsigned value) { forms::LittleEndianWriter(bytes).put(std::uint16_t(value)); }
 
 
 class Encoder {

@@ -50,9 +50,9 @@ QList<Deliverable> deliverables()
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList cells = line.split(QLatin1Char('\t'));
-        if (cells.size() < 4)
+        if (cells.size() < 5)
             continue;
-        rows << Deliverable{cells[0], cells[1], cells[2], cells[3], cells.value(4)};
+        rows << Deliverable{cells[0], cells[1], cells[2], cells[3], cells[4], cells.value(5)};
     }
     return rows;
 }

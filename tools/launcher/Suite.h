@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// The suite's deliverables, read from the table that the launcher, the desktop entries, the
-// screenshots and the end-to-end checks share, and how to start each from the folder the launcher
+// The suite's deliverables, read from the table that the build, the launcher, the desktop entries,
+// the screenshots and the end-to-end checks share (deliverables.tsv), and how to start each from the folder the launcher
 // runs in: a build tree (tools/launcher beside prjX/prjX) or an installed suite (all programs in
 // one folder).
 namespace suite {
@@ -15,6 +15,7 @@ struct Deliverable {
     QString caption;      // the caption of its start-up form
     QString englishName;
     QString description;  // one line, in Chinese
+    QString summary;      // the same in English
     QString host;         // for the control library: the command line that shows it, else empty
 };
 

@@ -1,8 +1,8 @@
 // packResources OUT NAME EXT [--bitmap ID FILE.bmp]... [--data TYPE NAME FILE]...
 // Writes the resources of a deliverable: its version record (NAME, with EXT "exe" or "ocx") and the
 // further bitmaps and data files named, in the layout that the runtime's resource reader reads.
-#include "com/Resources.h"
-#include "com/VersionRecord.h"
+#include "ResourceFileWriter.h"
+#include "VersionRecordWriter.h"
 
 #include <QFile>
 #include <QString>

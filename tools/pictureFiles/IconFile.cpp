@@ -1,6 +1,6 @@
 #include "IconFile.h"
 
-#include <QtEndian>
+#include "core/LittleEndian.h"
 
 namespace pictures {
 
@@ -17,20 +17,6 @@ const Palette16 &standardPalette16()
 
 namespace {
 
-void put16(QByteArray &out, std::uint16_t value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void put32(QByteArray &out, std::uint32_t value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
 // The image as stored in the file: a bitmap header with twice the height, the palette, the colour
 // bits and the mask, rows from the bottom up, each row padded to 4 bytes.
 QByteArray bitmapBytes(const IconImage &image, const Palette16 &palette)
@@ -39,17 +25,18 @@ QByteArray bitmapBytes(const IconImage &image, const Palette16 &palette)
     const int colourRow = (n * 4 + 31) / 32 * 4;
     const int maskRow = (n + 31) / 32 * 4;
     QByteArray out;
-    put32(out, 40);
-    put32(out, std::uint32_t(n));
-    put32(out, std::uint32_t(n * 2));
-    put16(out, 1);
-    put16(out, 4);
-    put32(out, 0);
-    put32(out, std::uint32_t((colourRow + maskRow) * n));
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, 16);
-    put32(out, 0);
+    forms::LittleEndianWriter fields(out);
+    fields.put<std::uint32_t>(40);
+    fields.put<std::uint32_t>(std::uint32_t(n));
+    fields.put<std::uint32_t>(std::uint32_t(n * 2));
+    fields.put<std::uint16_t>(1);
+    fields.put<std::uint16_t>(4);
+    fields.put<std::uint32_t>(0);
+    fields.put<std::uint32_t>(std::uint32_t((colourRow + maskRow) * n));
+    fields.put<std::uint32_t>(0);
+    fields.put<std::uint32_t>(0);
+    fields.put<std::uint32_t>(16);
+    fields.put<std::uint32_t>(0);
     for (QRgb colour : palette) {
         out.append(char(qBlue(colour)));
         out.append(char(qGreen(colour)));
@@ -85,9 +72,10 @@ QByteArray directoryFileBytes(std::uint16_t type, const std::vector<IconImage> &
     for (const IconImage &image : images)
         bitmaps.push_back(bitmapBytes(image, palette));
     QByteArray out;
-    put16(out, 0);
-    put16(out, type);
-    put16(out, std::uint16_t(images.size()));
+    forms::LittleEndianWriter fields(out);
+    fields.put<std::uint16_t>(0);
+    fields.put<std::uint16_t>(type);
+    fields.put<std::uint16_t>(std::uint16_t(images.size()));
     std::uint32_t offset = 6 + 16 * std::uint32_t(images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
         const int n = images[i].size;
@@ -97,14 +85,14 @@ QByteArray directoryFileBytes(std::uint16_t type, const std::vector<IconImage> &
         out.append(char(0));
         if (type == 2) {
             const QPoint hot = i < hotSpots.size() ? hotSpots[i] : QPoint(n / 2, n / 2);
-            put16(out, std::uint16_t(hot.x()));
-            put16(out, std::uint16_t(hot.y()));
+            fields.put<std::uint16_t>(std::uint16_t(hot.x()));
+            fields.put<std::uint16_t>(std::uint16_t(hot.y()));
         } else {
-            put16(out, 1);
-            put16(out, 4);
+            fields.put<std::uint16_t>(1);
+            fields.put<std::uint16_t>(4);
         }
-        put32(out, std::uint32_t(bitmaps[i].size()));
-        put32(out, offset);
+        fields.put<std::uint32_t>(std::uint32_t(bitmaps[i].size()));
+        fields.put<std::uint32_t>(offset);
         offset += std::uint32_t(bitmaps[i].size());
     }
     for (const QByteArray &bitmap : bitmaps)

@@ -2,8 +2,9 @@
 // for that connection string and command text, as CSV (RFC 4180, UTF-8): a header row of the
 // column names, then one line per row. A failure ends with a non-zero exit and one line on
 // standard error that says what could not be opened or run.
-#include "data/Provider.h"
 #include "core/RuntimeError.h"
+#include "data/Csv.h"
+#include "data/Provider.h"
 
 #include <QCoreApplication>
 #include <cstdio>

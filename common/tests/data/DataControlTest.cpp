@@ -46,7 +46,7 @@ Layout gridLayout(const QString &path, int maxRecords)
                               .recordSource = "职工基本信息",
                               .cacheSize = 4,
                               .maxRecords = maxRecords}}},
-                   {"DataGrid1", kind<DataGrid>, 0, 0, 6000, 2000, "", {.tabIndex = 0, .dataSource = "Adodc1"}}}};
+                   {"DataGrid1", kind<DataGrid>, 0, 0, 6000, 2000, "", {.tabIndex = 0}, {.dataSource = "Adodc1"}}}};
 }
 
 int allRows(RecordSetModel *model)

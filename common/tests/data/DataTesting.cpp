@@ -1,6 +1,7 @@
 #include "DataTesting.h"
 
 #include "core/RuntimeError.h"
+#include "data/Csv.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,6 +2,7 @@
 // own export, files of our writer read back by mdbtools, and every way a file can fail.
 #include "DataTesting.h"
 #include "StaffTable.h"
+#include "data/Csv.h"
 #include "data/DataErrors.h"
 
 #include <QDir>

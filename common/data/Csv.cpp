@@ -1,8 +1,8 @@
-#include "data/RecordSet.h"
+#include "data/Csv.h"
+
+#include "text/Conversions.h"
 
 #include <QDateTime>
-#include <charconv>
-#include <cmath>
 
 namespace forms {
 
@@ -19,8 +19,6 @@ QByteArray csvField(const QVariant &value)
 {
     if (value.isNull())
         return {};
-    if (value.typeId() == qMetaTypeId<ExactDecimal>())
-        return value.value<ExactDecimal>().text.toLatin1();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? "1" : "0";
@@ -30,38 +28,32 @@ QByteArray csvField(const QVariant &value)
     case QMetaType::Double:
         return plainDecimal(value.toDouble()).toLatin1();
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        return dateTimeText(value.toDateTime()).toLatin1();
     case QMetaType::QByteArray:
         return value.toByteArray().toHex().toUpper();
     default:
+        if (value.metaType() == QMetaType::fromType<ExactValue>()) {
+            const QString text = value.value<ExactValue>().text;
+            // Unquoted only where the text cannot be taken for more than one field.
+            const bool plain = !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
+                               && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+            return plain ? text.toUtf8() : quoted(text);
+        }
         return quoted(value.toString());
     }
 }
 
 } // namespace
 
-QString plainDecimal(double value)
+QString dateTimeText(const QDateTime &value)
 {
-    if (!std::isfinite(value))
-        return std::isnan(value) ? QStringLiteral("NaN") : value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (value == 0)
-        return QStringLiteral("0");
-    // The shortest digits that read back as the same double, then placed around the point.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const QString scientific = QString::fromLatin1(buffer, result.ptr - buffer);
-    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
-    const bool negative = scientific.startsWith(QLatin1Char('-'));
-    QString digits = scientific.left(e).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
-    const int exponent = scientific.mid(e + 1).toInt();
-    QString text;
-    if (exponent < 0)
-        text = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
-    else if (exponent + 1 >= digits.size())
-        text = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
-    else
-        text = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
-    return negative ? QLatin1Char('-') + text : text;
+    const QDate date = value.date();
+    if (date.year() > 0)
+        return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The calendar has no year 0: the year before 1 is 1 BC.
+    return QStringLiteral("%1-%2 BC")
+        .arg(-date.year(), 4, 10, QLatin1Char('0'))
+        .arg(value.toString(QStringLiteral("MM-dd HH:mm:ss")));
 }
 
 QByteArray csvHeader(const std::vector<Field> &fields)

@@ -58,6 +58,13 @@ void startWatchdog(MdbHandle *mdb, unsigned long budget)
     setitimer(ITIMER_REAL, &every, nullptr);
 }
 
+void stopWatchdog()
+{
+    itimerval never{};
+    setitimer(ITIMER_REAL, &never, nullptr);
+    watchedStats = nullptr;
+}
+
 const char *declaredType(int type)
 {
     switch (type) {
@@ -177,7 +184,8 @@ void addCurrency(std::string &row, std::int64_t units)
         addText(row, DecimalKind, exact);
 }
 
-int sendTable(MdbHandle *mdb, const unsigned char *file, MdbCatalogEntry *entry, unsigned long pages, MessageSink &out)
+int sendTable(MdbHandle *mdb, const unsigned char *file, MdbCatalogEntry *entry, unsigned long pages, MessageSink &out,
+              const std::function<void()> &betweenRows)
 {
     if (entry->table_pg >= pages)
         return Damaged;
@@ -228,6 +236,8 @@ int sendTable(MdbHandle *mdb, const unsigned char *file, MdbCatalogEntry *entry,
     while (mdb_fetch_row(table)) {
         if (++rows > rowBudget)
             return OverBudget;
+        if (betweenRows && rows % 4096 == 0)
+            betweenRows();
         row.clear();
         for (unsigned i = 0; i < columns; ++i) {
             auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
@@ -328,7 +338,8 @@ int sendTable(MdbHandle *mdb, const unsigned char *file, MdbCatalogEntry *entry,
 
 } // namespace
 
-int readJetFile(const void *data, std::size_t size, const char *wanted, MessageSink &out, bool watchdog)
+int readJetFile(const void *data, std::size_t size, const char *wanted, MessageSink &out, bool watchdog,
+                const std::function<void()> &betweenRows)
 {
     // libmdb reads the buffer only; it is never written.
     MdbHandle *mdb = mdb_open_buffer(const_cast<void *>(data), size, MDB_NOFLAGS);
@@ -336,7 +347,12 @@ int readJetFile(const void *data, std::size_t size, const char *wanted, MessageS
         return NotJet;
     struct HandleGuard {
         MdbHandle *mdb;
-        ~HandleGuard() { mdb_close(mdb); }
+        ~HandleGuard()
+        {
+            // The watchdog stops before the statistics it reads go.
+            stopWatchdog();
+            mdb_close(mdb);
+        }
     } guard{mdb};
     const unsigned long pages = size / std::size_t(mdb->fmt->pg_size);
     mdb_stats_on(mdb);
@@ -369,7 +385,7 @@ int readJetFile(const void *data, std::size_t size, const char *wanted, MessageS
             auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
             if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry) || std::strcmp(entry->object_name, wanted) != 0)
                 continue;
-            if (const int failed = sendTable(mdb, static_cast<const unsigned char *>(data), entry, pages, out))
+            if (const int failed = sendTable(mdb, static_cast<const unsigned char *>(data), entry, pages, out, betweenRows))
                 return failed;
             break;
         }

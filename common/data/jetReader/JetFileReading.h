@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace forms::jetReader {
@@ -17,6 +18,8 @@ public:
 // protocol's exit code for a file that is no Jet file, damaged, or over the reading's budget.
 // With `watchdog`, a timer ends the process once libmdb has read far more pages than the file
 // holds (it can loop inside one call on a damaged file).
-int readJetFile(const void *data, std::size_t size, const char *table, MessageSink &out, bool watchdog);
+// `betweenRows`, where given, runs every few thousand rows.
+int readJetFile(const void *data, std::size_t size, const char *table, MessageSink &out, bool watchdog,
+                const std::function<void()> &betweenRows = {});
 
 } // namespace forms::jetReader

@@ -85,7 +85,10 @@ int main(int argc, char **argv)
     if (mapped == MAP_FAILED)
         return Damaged;
     PipeWriter out;
-    const int exit = forms::jetReader::readJetFile(mapped, size, argc == 2 ? argv[1] : nullptr, out, true);
+    // The pages read so far leave the reader's memory as it goes: libmdb copies each page it reads,
+    // and a page read again comes back from the file. The reader's memory stays flat in the file's size.
+    const auto forgetPages = [mapped, size] { madvise(mapped, size, MADV_DONTNEED); };
+    const int exit = forms::jetReader::readJetFile(mapped, size, argc == 2 ? argv[1] : nullptr, out, true, forgetPages);
     if (exit == 0)
         out.flush();
     return exit;

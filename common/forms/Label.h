@@ -24,6 +24,8 @@ public:
 
     QString caption() const { return text(); }
     void setCaption(const QString &caption);
+    // A label that a handler shows is heard, like a caption it sets.
+    void setVisible(bool visible) override;
 
 signals:
     void Click();
@@ -33,6 +35,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Caption is the label's; the toolkit's own would skip its accessible name.
+    using QLabel::setText;
+
     bool mBordered = false;
 };
 

@@ -15,7 +15,7 @@ public:
 
     QWidget *widget() override { return this; }
 
-    void addItem(const QString &item) { append(item); }
+    void addItem(const QString &item);
     int listCount() const { return count(); }
     QString list(int index) const { return entry(index); }
     // The index of the chosen entry, -1 for none. Setting it chooses that entry and raises Click.
@@ -28,6 +28,11 @@ signals:
 
 protected:
     ColorRoles colorRoles() override { return {QPalette::Base, QPalette::Text, false}; }
+
+private:
+    // ListIndex is the list box's; the toolkit's own would skip its range check and its Click.
+    using QListWidget::setCurrentItem;
+    using QListWidget::setCurrentRow;
 };
 
 } // namespace forms

@@ -63,7 +63,7 @@ if [ -x "$root/$programs/prjPayQuery" ]; then
   [ -x "$root/$programs/jetReader" ] || fail "no Jet reader beside the installed runtime library"
   sample=$(find "$root/share/coursework/samples" -name '*.mdb' | head -n 1)
   rows=$(cd / && "$root/bin/coursework-query-database" "Provider=Microsoft.Jet.OLEDB.3.51;Data Source=$sample" \
-         "select count(*) from 职工基本信息" 2>&1 | tail -n 1) || true
+         "select count(*) from 职工基本信息" 2>&1 | tail -n 1 | tr -d '\r') || true
   [ "$rows" = 13 ] || fail "the installed query tool did not read the installed sample through the installed reader: $rows"
 fi
 

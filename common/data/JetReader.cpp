@@ -107,8 +107,11 @@ pid_t startReader(const QString &program, int file, int out, const QString &tabl
     const QByteArray path = QFile::encodeName(program);
     const QByteArray name = table.toUtf8();
     std::vector<char *> argv{const_cast<char *>(path.constData())};
-    if (!table.isEmpty())
+    if (!table.isEmpty()) {
+        static char endOfOptions[] = "--";
+        argv.push_back(endOfOptions);
         argv.push_back(const_cast<char *>(name.constData()));
+    }
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;

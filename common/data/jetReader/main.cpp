@@ -1,4 +1,4 @@
-// jetReader [TABLE]: reads the Jet database file open on standard input and writes, on standard
+// jetReader [--] [TABLE]: reads the Jet database file open on standard input and writes, on standard
 // output, the names of its user tables and then the columns and rows of TABLE, in the messages of
 // data/JetProtocol.h. The Jet provider starts it for every reading, so that libmdb, which a
 // damaged file can make loop or crash, runs in a process of its own within its budgets: pages
@@ -7,6 +7,7 @@
 #include "data/jetReader/JetFileReading.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -57,10 +58,41 @@ private:
 
 } // namespace
 
+// What it answers like every program of the suite: --help, --version, and an unknown option.
+int answerOption(const char *option)
+{
+    if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
+        std::fputs("用法：jetReader [选项] [--] [表名]\n"
+                   "读取标准输入上打开的 Jet 数据库文件，在标准输出上写出它的用户表名，以及所给表的列和行；由收入查询的数据提供程序启动。\n"
+                   "\n"
+                   "选项：\n"
+                   "  -h, --help     显示本帮助并退出。\n"
+                   "  -v, --version  显示程序名称和版本并退出。\n"
+                   "\n"
+                   "参数：\n"
+                   "  表名  要读出其行的表；不给时只写出表名。\n",
+                   stdout);
+        return 0;
+    }
+    if (std::strcmp(option, "--version") == 0 || std::strcmp(option, "-v") == 0) {
+        std::printf("jetReader %d.%d.%d\n", FORMS_VERSION_MAJOR, FORMS_VERSION_MINOR, FORMS_VERSION_PATCH);
+        return 0;
+    }
+    std::fprintf(stderr, "jetReader: 未知选项 %s；用 --help 查看用法\n", option);
+    return 2;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc > 2)
+    int first = 1;
+    if (argc > 1 && argv[1][0] == '-') {
+        if (std::strcmp(argv[1], "--") != 0)
+            return answerOption(argv[1]);
+        first = 2;
+    }
+    if (argc - first > 1)
         return Usage;
+    const char *table = argc > first ? argv[first] : nullptr;
     struct stat info {};
     if (fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
         return NotJet;
@@ -88,7 +120,7 @@ int main(int argc, char **argv)
     // The pages read so far leave the reader's memory as it goes: libmdb copies each page it reads,
     // and a page read again comes back from the file. The reader's memory stays flat in the file's size.
     const auto forgetPages = [mapped, size] { madvise(mapped, size, MADV_DONTNEED); };
-    const int exit = forms::jetReader::readJetFile(mapped, size, argc == 2 ? argv[1] : nullptr, out, true, forgetPages);
+    const int exit = forms::jetReader::readJetFile(mapped, size, table, out, true, forgetPages);
     if (exit == 0)
         out.flush();
     return exit;

@@ -121,7 +121,7 @@ int main(int argc, char **argv)
     // and a page read again comes back from the file. The reader's memory stays flat in the file's size.
     const auto forgetPages = [mapped, size] { madvise(mapped, size, MADV_DONTNEED); };
     const int exit = forms::jetReader::readJetFile(mapped, size, table, out, true, forgetPages);
-    if (exit == 0)
-        out.flush();
-    return exit;
+    out.flush();
+    // Ends here, without the exit handlers: what libmdb leaves allocated goes with the process.
+    _exit(exit);
 }

@@ -61,19 +61,12 @@ done
 # Every executable: a man page, and --help and --version on standard output with exit code 0,
 # without a display (none is named, and no toolkit platform); an unknown option is one line on
 # standard error and exit code 2.
-# Exempt: helpers that the runtime starts itself and no user runs (the Jet reader reads a database
-# from its standard input and answers in the runtime's own protocol); they are not on the path.
-helpers=" jetReader "
 pages=$(sed -n 's|^/usr/share/man/man1/\(.*\)\.1\.gz$|\1|p' "$scratch/files")
 executables=0
 while read -r file; do
   path=$root$file
   [ -f "$path" ] && [ -x "$path" ] && [ "$(head -c 4 "$path" | tail -c 3)" = ELF ] || continue
   name=${file##*/}
-  if [[ $helpers == *" $name "* ]]; then
-    case $file in /usr/bin/*) fail "the helper $file is on the path" ;; esac
-    continue
-  fi
   executables=$((executables + 1))
   case $file in
     /usr/bin/*) page=$name ;;

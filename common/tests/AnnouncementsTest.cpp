@@ -115,8 +115,8 @@ TEST(Announcements, ResultComesBeforeTheFocusMoveAndNothingOfWhatNoUserAnswered)
 
     // The result is told before the handler moves the focus, so it is heard first.
     QString toldWhenFocusMoved;
-    // Let go once the result is heard: the form's own destruction moves the focus again.
-    const QMetaObject::Connection watching =
+    // Disconnected below: the form is destroyed after the test, when it is no longer a ResultsForm.
+    const QMetaObject::Connection watch =
         QObject::connect(qApp, &QApplication::focusChanged, &form, [&](QWidget *, QWidget *now) {
             if (now == form.txtIn)
                 toldWhenFocusMoved = Announcer::lastTold(&form);
@@ -127,7 +127,7 @@ TEST(Announcements, ResultComesBeforeTheFocusMoveAndNothingOfWhatNoUserAnswered)
         form.txtIn->setFocusOrFail();
     };
     click(form.cmdGo);
-    QObject::disconnect(watching);
+    QObject::disconnect(watch);
     EXPECT_EQ(toldWhenFocusMoved, QStringLiteral("C3         70"));
     EXPECT_EQ(told(form), QStringLiteral("C3         70"));
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -63,7 +64,13 @@ TEST_F(MappedDrive, FixedPathsResolveCaseInsensitivelyInsideTheMappedFolder)
 TEST_F(MappedDrive, NothingResolvesOutsideTheMappedFolder)
 {
     ASSERT_TRUE(QFile::link(QDir::tempPath(), root.filePath(QStringLiteral("outside"))));
-    for (const char *escape : {"e:\\..\\etc\\passwd", "e:\\coursework\\..\\..\\x", "e:\\.\\x", "e:\\outside\\x"}) {
+    // A folder beside the mapped one whose name begins with the mapped folder's name.
+    const QString sibling = root.path() + QStringLiteral("-old");
+    ASSERT_TRUE(QDir().mkpath(sibling));
+    ASSERT_TRUE(QFile::link(sibling, root.filePath(QStringLiteral("old"))));
+    const auto removeSibling = qScopeGuard([&] { QDir(sibling).removeRecursively(); });
+    for (const char *escape : {"e:\\..\\etc\\passwd", "e:\\coursework\\..\\..\\x", "e:\\.\\x", "e:\\outside\\x",
+                               "e:\\old\\x", "e:\\old"}) {
         try {
             DriveMap::resolve(QString::fromUtf8(escape));
             ADD_FAILURE() << "resolved " << escape;
@@ -261,25 +268,53 @@ TEST_F(HandWrittenDriveMap, AnUnusableSettingsFileIsReportedAndIgnored)
     }
 }
 
-TEST(DriveMapDefault, DriveDIsTheUsersDocumentsAndEveryOtherTheShippedSamples)
+// Drive D is where the score entry form saves: a user's file never lands in the samples. It is
+// the documents folder that the user's folder settings name, or "Documents" in the home folder,
+// while that folder is there, else the home folder; every other drive is the shipped samples.
+TEST(DriveMapDefault, DriveDIsTheUsersDocumentsOrTheHomeFolderAndEveryOtherTheSamples)
 {
     const QString samples = QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
-    EXPECT_EQ(DriveMap::root(QLatin1Char('e')), samples);
-    EXPECT_EQ(DriveMap::root(QLatin1Char('C')), samples);
-
-    // The documents folder named in the user's folder settings, while it exists.
-    QTemporaryDir documents;
     const QString userDirs = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/user-dirs.dirs");
-    QFile file(userDirs);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents.path()) + "\"\n");
-    file.close();
-    EXPECT_EQ(DriveMap::root(QLatin1Char('D')), QDir::cleanPath(documents.path()));
-    EXPECT_EQ(DriveMap::root(QLatin1Char('d')), QDir::cleanPath(documents.path()));
-    EXPECT_EQ(DriveMap::root(QLatin1Char('E')), samples);
-    documents.remove();
-    EXPECT_EQ(DriveMap::root(QLatin1Char('D')), QDir::cleanPath(QDir::homePath()));
-    QFile::remove(userDirs);
+    const QByteArray savedHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        QFile::remove(userDirs);
+    });
+    QTemporaryDir home;
+    QTemporaryDir named;
+    const QString homeDocuments = home.filePath(QStringLiteral("Documents"));
+    struct Case {
+        const char *what;
+        QString declared;  // what the user's folder settings name, if anything
+        bool homeDocumentsThere;
+        QString driveD;
+    };
+    const Case cases[] = {
+        {"nothing named, no Documents folder", {}, false, home.path()},
+        {"nothing named, a Documents folder", {}, true, homeDocuments},
+        {"a folder named that is there", named.path(), false, named.path()},
+        {"a folder named that is gone", named.path() + QStringLiteral("/gone"), false, home.path()},
+    };
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(userDirs);
+        if (!c.declared.isEmpty()) {
+            QFile file(userDirs);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(c.declared) + "\"\n");
+        }
+        if (c.homeDocumentsThere)
+            ASSERT_TRUE(QDir().mkpath(homeDocuments));
+        else
+            QDir(homeDocuments).removeRecursively();
+        const QString expected = QDir::cleanPath(c.driveD);
+        EXPECT_EQ(DriveMap::root(QLatin1Char('D')), expected);
+        EXPECT_EQ(DriveMap::root(QLatin1Char('d')), expected);
+        EXPECT_EQ(DriveMap::resolve(QStringLiteral("d:\\scores.dat")), expected + QStringLiteral("/scores.dat"));
+        for (const char drive : {'C', 'e', 'E'})
+            EXPECT_EQ(DriveMap::root(QLatin1Char(drive)), samples) << drive;
+    }
 }
 
 TEST(DriveMapDefault, AnInstalledSuiteFindsItsSamplesBesideItsPrograms)
@@ -293,23 +328,6 @@ TEST(DriveMapDefault, AnInstalledSuiteFindsItsSamplesBesideItsPrograms)
     EXPECT_EQ(DriveMap::samplesFolder(programs), QDir::cleanPath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
     // The test program itself runs from the build tree.
     EXPECT_EQ(DriveMap::defaultRoot(QLatin1Char('E')), built);
-}
-
-// Drive D is where the score entry form saves: a user's file never lands in the samples.
-TEST(DriveMapDefault, DriveDIsTheUsersDocumentsFolderOrTheHomeFolder)
-{
-    const QByteArray savedHome = qgetenv("HOME");
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    const QString withoutDocuments = DriveMap::root(QLatin1Char('d'));
-    QDir(home.path()).mkdir(QStringLiteral("Documents"));
-    const QString withDocuments = DriveMap::root(QLatin1Char('D'));
-    const QString saved = DriveMap::resolve(QStringLiteral("d:\\scores.dat"));
-    qputenv("HOME", savedHome);
-
-    EXPECT_EQ(withoutDocuments, QDir::cleanPath(home.path()));
-    EXPECT_EQ(withDocuments, QDir::cleanPath(home.filePath(QStringLiteral("Documents"))));
-    EXPECT_EQ(saved, withDocuments + QStringLiteral("/scores.dat"));
 }
 
 TEST(IconPicture, LoadsWithEverySizeColourAndTransparency)

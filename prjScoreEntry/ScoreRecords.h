@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 // The two shapes of an entry of the score entry form: its line in the list and its record in the
 // score file.
 
@@ -21,3 +23,7 @@ bool fitsOneRecord(const QString &code);
 // The bytes of one record: the student number between double quotes, as it is, in code page
 // 936; a comma; the score in decimal; carriage return and line feed.
 QByteArray scoreRecord(const QString &code, short score);
+
+// The records of entries 0 to `last`, one after the other: a save builds them in one buffer and
+// writes it at once, which costs little more than writing the bytes.
+QByteArray scoreRecords(const std::vector<QString> &codes, const std::vector<short> &scores, long long last);

@@ -93,8 +93,9 @@ void frmScoreEntry::cmdSave_Click()
             dlgSave->setFlags(CommonDialog::kOverwritePrompt);
             dlgSave->setAction(CommonDialog::kShowSave);
             openForOutput(1, dlgSave->fileName());
-            for (long long k = 0; k <= upperBound(mCodes); ++k)
-                writeBytes(1, scoreRecord(at(mCodes, k), at(mScores, k)));
+            // The records of entries 0 to the last, written at once; with no entry yet there is no
+            // last one, and the save fails here.
+            writeBytes(1, scoreRecords(mCodes, mScores, upperBound(mCodes)));
             closeFile(1);
         },
         [&](const RuntimeError &) {

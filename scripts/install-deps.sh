@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-arphic-ukai
   libsqlite3-dev mdbtools mdbtools-dev libsodium-dev libgif-dev
-  libqt6sql6-psql postgresql
+  libpq-dev postgresql
   xvfb x11-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi desktop-file-utils
 )
 

@@ -1,7 +1,8 @@
 // The score entry form with many entries: adding 32,767 of them one by one (the cost of one add
 // early and late in the list, which must not grow with it), and saving them all through the save
-// dialog, against writing the same bytes with one fwrite, and with one fwrite made as durable
-// as the save (flushed to disk and renamed over the target).
+// dialog, against writing the same bytes with one fwrite made as durable as the save (flushed to
+// disk and renamed over its target), and with a bare fwrite; paired, the order turning round.
+// Every figure is the median of all runs.
 #include "BenchMain.h"
 #include "PairedRatio.h"
 #include "ScoreRecords.h"
@@ -53,7 +54,7 @@ frmScoreEntry &freshForm()
 void BM_AddEntries(benchmark::State &state)
 {
     constexpr int kBlock = 1000;
-    std::vector<double> growth;
+    std::vector<double> firstAdds, lastAdds, growth, runs;
     for (auto _ : state) {
         frmScoreEntry &form = freshForm();
         double first = 0, last = 0, all = 0;
@@ -66,12 +67,16 @@ void BM_AddEntries(benchmark::State &state)
                 last += seconds;
         }
         state.SetIterationTime(all);
-        state.counters["first_add_us"] = first / kBlock * 1e6;
-        state.counters["last_add_us"] = last / kBlock * 1e6;
+        runs.push_back(all);
+        firstAdds.push_back(first / kBlock);
+        lastAdds.push_back(last / kBlock);
         growth.push_back(last / first);
     }
-    std::sort(growth.begin(), growth.end());
-    state.counters["last_vs_first"] = growth[growth.size() / 2];
+    // The medians of all runs.
+    state.counters["median_ms"] = bench::median(runs) * 1e3;
+    state.counters["first_add_us"] = bench::median(firstAdds) * 1e6;
+    state.counters["last_add_us"] = bench::median(lastAdds) * 1e6;
+    state.counters["last_vs_first"] = bench::median(growth);
 }
 BENCHMARK(BM_AddEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -97,6 +102,14 @@ struct Saving {
         form->cmdSave->click();
     }
 
+    void check(benchmark::State &state)
+    {
+        QFile saved(path);
+        if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != bytes)
+            state.SkipWithError("the saved file differs from the records");
+        state.SetBytesProcessed(state.iterations() * bytes.size());
+    }
+
     void fwriteTo(const char *name, bool durable)
     {
         const QByteArray target = QFile::encodeName(folder.filePath(QString::fromLatin1(name)));
@@ -119,24 +132,21 @@ Saving &saving()
     return *shared;
 }
 
-void BM_SaveAgainstFwrite(benchmark::State &state)
-{
-    Saving &s = saving();
-    bench::runPaired(state, [&] { s.save(); }, [&] { s.fwriteTo("fwrite.dat", false); });
-    QFile saved(s.path);
-    if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != s.bytes)
-        state.SkipWithError("the saved file differs from the records");
-    state.SetBytesProcessed(state.iterations() * s.bytes.size());
-}
-BENCHMARK(BM_SaveAgainstFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
 void BM_SaveAgainstDurableFwrite(benchmark::State &state)
 {
     Saving &s = saving();
     bench::runPaired(state, [&] { s.save(); }, [&] { s.fwriteTo("durable.dat", true); });
-    state.SetBytesProcessed(state.iterations() * s.bytes.size());
+    s.check(state);
 }
-BENCHMARK(BM_SaveAgainstDurableFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SaveAgainstDurableFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_SaveAgainstFwrite(benchmark::State &state)
+{
+    Saving &s = saving();
+    bench::runPaired(state, [&] { s.save(); }, [&] { s.fwriteTo("fwrite.dat", false); });
+    s.check(state);
+}
+BENCHMARK(BM_SaveAgainstFwrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -3,6 +3,9 @@
 #include "core/LittleEndian.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstring>
 
@@ -98,12 +101,35 @@ std::optional<QByteArray> elfSectionOf(const QByteArray &file, const QByteArray 
     return std::nullopt;
 }
 
+std::optional<QByteArray> readLibraryFile(const QString &path)
+{
+    // Opened without waiting, so a pipe with no writer cannot hold the reader; then only a regular
+    // file of a library's size is read.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status {};
+    QFile file;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestLibraryFile
+        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
+    // A file that grows while it is read is cut at the size it had.
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read < 0)
+        return std::nullopt;
+    bytes.truncate(qsizetype(read));
+    return bytes;
+}
+
 std::optional<QByteArray> elfSection(const QString &path, const QByteArray &name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> file = readLibraryFile(path);
+    if (!file)
         return std::nullopt;
-    return elfSectionOf(file.readAll(), name);
+    return elfSectionOf(*file, name);
 }
 
 } // namespace com

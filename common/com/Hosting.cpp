@@ -99,12 +99,17 @@ HRESULT placeControl(forms::Form *form, const QString &progId, int left, int top
     void *object = nullptr;
     if (const HRESULT result = getClassObject(&classId, &IID_IClassFactory, &object); failed(result))
         return result;
+    // A library may claim success and give nothing.
+    if (!object)
+        return E_UNEXPECTED;
     auto *factory = static_cast<IClassFactory *>(object);
     object = nullptr;
     const HRESULT created = factory->lpVtbl->CreateInstance(factory, nullptr, &IID_IFormsControl, &object);
     factory->lpVtbl->Release(factory);
     if (failed(created))
         return created;
+    if (!object)
+        return E_UNEXPECTED;
     auto *instance = static_cast<IFormsControl *>(object);
     void *widget = nullptr;
     if (const HRESULT result = instance->lpVtbl->GetWidget(instance, &widget); failed(result) || !widget) {

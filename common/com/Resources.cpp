@@ -74,10 +74,10 @@ HRESULT readEmbeddedResources(const QString &path, std::vector<Resource> *resour
     if (!resources)
         return E_POINTER;
     resources->clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> file = readLibraryFile(path);
+    if (!file)
         return CO_E_DLLNOTFOUND;
-    const std::optional<QByteArray> section = elfSectionOf(file.readAll(), kResourceSection);
+    const std::optional<QByteArray> section = elfSectionOf(*file, kResourceSection);
     if (!section)
         return E_FAIL;
     std::optional<std::vector<Resource>> read = readResourceFile(*section);

@@ -28,15 +28,33 @@ QByteArray csvField(const QVariant &value)
     case QMetaType::Double:
         return plainDecimal(value.toDouble()).toLatin1();
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        return dateTimeText(value.toDateTime()).toLatin1();
     case QMetaType::QByteArray:
         return value.toByteArray().toHex().toUpper();
     default:
+        if (value.metaType() == QMetaType::fromType<ExactValue>()) {
+            const QString text = value.value<ExactValue>().text;
+            // Unquoted only where the text cannot be taken for more than one field.
+            const bool plain = !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
+                               && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+            return plain ? text.toUtf8() : quoted(text);
+        }
         return quoted(value.toString());
     }
 }
 
 } // namespace
+
+QString dateTimeText(const QDateTime &value)
+{
+    const QDate date = value.date();
+    if (date.year() > 0)
+        return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The calendar has no year 0: the year before 1 is 1 BC.
+    return QStringLiteral("%1-%2 BC")
+        .arg(-date.year(), 4, 10, QLatin1Char('0'))
+        .arg(value.toString(QStringLiteral("MM-dd HH:mm:ss")));
+}
 
 QByteArray csvHeader(const std::vector<Field> &fields)
 {

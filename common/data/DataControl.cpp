@@ -46,6 +46,7 @@ void DataControl::refresh()
     command.type = mSettings.commandType == CommandTable ? CommandTable : CommandText;
     command.connectionTimeout = mSettings.connectionTimeout;
     command.commandTimeout = mSettings.commandTimeout;
+    command.batchSize = mSettings.cacheSize;
     // The old rows go before the new are read: nothing of them stays on show.
     mRecordSet.reset();
     try {

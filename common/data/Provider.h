@@ -15,6 +15,7 @@ struct Command {
     int type = CommandText;
     int connectionTimeout = 15;   // seconds
     int commandTimeout = 30;      // seconds; 0 leaves it to the provider's own bound
+    int batchSize = 50;           // rows a server is asked for at a time, as the grid shows them
 };
 
 // Opens a fresh read-only record set for a command through the provider that the connection

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -9,7 +10,21 @@ namespace forms {
 // What a field of a record set holds. A value is a null QVariant for NULL, else: qlonglong
 // (Integer), double (Real, Currency), bool (Boolean), QString (Text), QDateTime (DateTime),
 // QByteArray (Binary). A Variant field (a computed column) holds whichever of these each row gives.
+// A value that none of these holds exactly (a number with more digits than a double keeps, a time
+// of day, a date at infinity) is an ExactValue in any field but Text.
 enum class FieldType { Integer, Real, Currency, Boolean, Text, DateTime, Binary, Variant };
+
+// A value kept as the text its source writes for it, shown and printed as that text, unquoted.
+struct ExactValue {
+    QString text;
+    bool isNumber() const
+    {
+        bool number = false;
+        text.toDouble(&number);
+        return number;
+    }
+    friend bool operator==(const ExactValue &, const ExactValue &) = default;
+};
 
 struct Field {
     QString name;
@@ -33,3 +48,5 @@ protected:
 };
 
 } // namespace forms
+
+Q_DECLARE_METATYPE(forms::ExactValue)

@@ -2,6 +2,7 @@
 
 #include "core/RuntimeError.h"
 #include "dialogs/Modal.h"
+#include "data/Csv.h"
 #include "text/Conversions.h"
 
 #include <QDateTime>
@@ -40,10 +41,12 @@ QString RecordSetModel::displayText(const QVariant &value)
     case QMetaType::Double:
         return plainDecimal(value.toDouble());
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dateTimeText(value.toDateTime());
     case QMetaType::QByteArray:
         return QString::fromLatin1(value.toByteArray().toHex().toUpper());
     default:
+        if (value.metaType() == QMetaType::fromType<ExactValue>())
+            return value.value<ExactValue>().text;
         return value.toString();
     }
 }
@@ -57,7 +60,8 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
         return displayText(value);
     if (role == Qt::TextAlignmentRole) {
         const int type = value.typeId();
-        const bool number = type == QMetaType::LongLong || type == QMetaType::Double;
+        const bool number = type == QMetaType::LongLong || type == QMetaType::Double
+                            || (value.metaType() == QMetaType::fromType<ExactValue>() && value.value<ExactValue>().isNumber());
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     return {};

@@ -3,6 +3,7 @@
 #include "data/DataErrors.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace forms {
@@ -80,18 +81,52 @@ QVariant typedValue(FieldType type, QVariant value)
     return value;
 }
 
+// The functions a query needs: SQLite's own for numbers, text, dates and sums. Others can do more
+// than compute (fts3_tokenizer hands out the library's addresses; load_extension loads code).
+bool isQueryFunction(const char *name)
+{
+    static const QSet<QByteArray> functions = {
+        // scalar
+        "abs", "char", "coalesce", "format", "glob", "hex", "ifnull", "iif", "instr", "length", "like", "likelihood",
+        "likely", "lower", "ltrim", "max", "min", "nullif", "printf", "quote", "random", "replace", "round", "rtrim",
+        "sign", "soundex", "substr", "substring", "trim", "typeof", "unicode", "unlikely", "upper",
+        // dates and times
+        "date", "time", "datetime", "julianday", "unixepoch", "strftime",
+        // aggregates
+        "avg", "count", "group_concat", "sum", "total",
+        // windows
+        "row_number", "rank", "dense_rank", "percent_rank", "cume_dist", "ntile", "lag", "lead", "first_value",
+        "last_value", "nth_value",
+        // mathematics
+        "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "ceil", "ceiling", "cos", "cosh", "degrees", "exp",
+        "floor", "ln", "log", "log10", "log2", "mod", "pi", "pow", "power", "radians", "sin", "sinh", "sqrt", "tan",
+        "tanh", "trunc"};
+    return name && functions.contains(QByteArray(name).toLower());
+}
+
+struct Authorization {
+    bool refused = false;
+    QString function;  // a function that was refused, by name
+};
+
 // A command may read and compute, nothing else: SQLite counts ATTACH as read-only, yet it
 // creates the file it names, and a PRAGMA can change how the connection writes.
-int onlyReading(void *refused, int action, const char *, const char *, const char *, const char *)
+int onlyReading(void *authorization, int action, const char *, const char *name, const char *, const char *)
 {
+    auto *seen = static_cast<Authorization *>(authorization);
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        if (isQueryFunction(name))
+            return SQLITE_OK;
+        seen->function = QString::fromUtf8(name);
+        seen->refused = true;
+        return SQLITE_DENY;
     default:
-        *static_cast<bool *>(refused) = true;
+        seen->refused = true;
         return SQLITE_DENY;
     }
 }
@@ -126,14 +161,35 @@ SqliteRecordSet::SqliteRecordSet(SqliteHandle db, const QString &commandText, co
     : mDb(std::move(db)), mSource(source)
 {
     const QByteArray text = commandText.toUtf8();
-    bool refused = false;
-    sqlite3_set_authorizer(mDb.get(), onlyReading, &refused);
-    const int prepared = sqlite3_prepare_v2(mDb.get(), text.constData(), int(text.size()), &mStatement, nullptr);
+    Authorization authorization;
+    sqlite3_set_authorizer(mDb.get(), onlyReading, &authorization);
+    const char *tail = nullptr;
+    const int prepared = sqlite3_prepare_v2(mDb.get(), text.constData(), int(text.size()), &mStatement, &tail);
+    // What follows the first statement would be dropped unseen: only blanks, comments and
+    // semicolons may (they prepare to no statement).
+    bool several = false;
+    if (prepared == SQLITE_OK && tail) {
+        const int rest = int(text.constData() + text.size() - tail);
+        sqlite3_stmt *next = nullptr;
+        several = sqlite3_prepare_v2(mDb.get(), tail, rest, &next, nullptr) != SQLITE_OK || next;
+        sqlite3_finalize(next);
+    }
     sqlite3_set_authorizer(mDb.get(), nullptr, nullptr);
+    const bool refused = authorization.refused;
+    if (several) {
+        sqlite3_finalize(mStatement);
+        mStatement = nullptr;
+        throw DataError::commandFailed(mSource, QStringLiteral("命令文本只能是一条语句，其后的语句不会执行。"));
+    }
     if (prepared != SQLITE_OK && !refused)
         raiseSqliteError(mSource, QString::fromUtf8(sqlite3_errmsg(mDb.get())));
     if (!mStatement && !refused)
         throw DataError::commandFailed(mSource, QStringLiteral("命令文本为空。"));
+    if (!authorization.function.isEmpty()) {
+        sqlite3_finalize(mStatement);
+        mStatement = nullptr;
+        throw DataError::commandFailed(mSource, QStringLiteral("查询中不能使用函数 %1。").arg(authorization.function));
+    }
     if (refused || !sqlite3_stmt_readonly(mStatement)) {
         sqlite3_finalize(mStatement);
         mStatement = nullptr;

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
+#include <QDeadlineTimer>
 #include <QWidget>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -19,17 +21,27 @@ namespace forms {
 
 namespace {
 
+// A folder the user alone can use: theirs, a folder and not a link, closed to everyone else.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+           && status.st_uid == ::getuid() && (status.st_mode & 07777) == 0700;
+}
+
 // The runtime folder of the user's session (XDG), else a folder of the user's own in the
-// temporary folder.
+// temporary folder; empty when neither is the user's alone, since another user could plant a
+// socket there that answers for every program.
 QString runtimeFolder()
 {
     const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!session.isEmpty() && QFileInfo(session).isDir() && QFileInfo(session).isWritable())
+    if (!session.isEmpty() && isPrivateFolder(session))
         return session;
-    const QString own = QDir::tempPath() + QStringLiteral("/coursework-%1").arg(getuid());
-    QDir().mkpath(own);
-    QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return own;
+    const QString own = QDir::tempPath() + QStringLiteral("/coursework-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(own);
+    if (::mkdir(path.constData(), 0700) == 0)
+        ::chmod(path.constData(), 0700);  // whatever the umask left
+    return isPrivateFolder(own) ? own : QString();
 }
 
 // The display the program shows on: two displays may each have a copy of their own.
@@ -55,25 +67,66 @@ bool addressOf(const QString &path, sockaddr_un &address)
     return true;
 }
 
-int newSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+int newSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
 
-// Whether a running copy answers at the address; the connection alone asks it to come to the front.
-bool toldRunningCopy(const sockaddr_un &address)
+// What a running copy's answer byte says: "I have come to the front".
+constexpr char kRaised = 'r';
+
+enum class Answer { Raised, NoOneListens, NoAnswer };
+
+// Asks the copy listening at the address to come to the front. Each step waits at most until the
+// deadline: a copy that is stopped never accepts, so its queue fills and a blocking connect would
+// wait for ever.
+Answer askRunningCopy(const sockaddr_un &address)
 {
     const int peer = newSocket();
     if (peer < 0)
-        return false;
-    const bool told = ::connect(peer, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        return Answer::NoAnswer;
+    QDeadlineTimer deadline(SingleInstance::kAnswerTimeout);
+    auto waitFor = [&](short events) {
+        pollfd wanted{peer, events, 0};
+        int ready;
+        do
+            ready = ::poll(&wanted, 1, int(deadline.remainingTime()));
+        while (ready < 0 && errno == EINTR);
+        return ready > 0;
+    };
+    Answer answer = Answer::NoAnswer;
+    if (::connect(peer, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        if (errno == ECONNREFUSED || errno == ENOENT) {
+            ::close(peer);
+            return Answer::NoOneListens;
+        }
+        // A full queue (EAGAIN) is a copy that does not accept: it is not waited for.
+        int error = errno;
+        socklen_t length = sizeof error;
+        if (error != EINPROGRESS || !waitFor(POLLOUT) || ::getsockopt(peer, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+            ::close(peer);
+            return error == ECONNREFUSED ? Answer::NoOneListens : Answer::NoAnswer;
+        }
+    }
+    char byte = 0;
+    if (waitFor(POLLIN) && ::read(peer, &byte, 1) == 1 && byte == kRaised)
+        answer = Answer::Raised;
     ::close(peer);
-    return told;
+    return answer;
+}
+
+unsigned long long inodeOf(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode) ? status.st_ino : 0;
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString &program, QObject *parent) : QObject(parent)
 {
+    const QString folder = runtimeFolder();
+    if (folder.isEmpty())
+        return;  // no folder of the user's alone: every copy runs on its own
     sockaddr_un address{};
-    const QString path = runtimeFolder() + QStringLiteral("/coursework-%1-%2.socket").arg(program, displayName());
+    const QString path = folder + QStringLiteral("/coursework-%1-%2.socket").arg(program, displayName());
     if (!addressOf(path, address))
         return;  // a path too long for a socket: every copy runs on its own
     const int listener = newSocket();
@@ -82,42 +135,62 @@ SingleInstance::SingleInstance(const QString &program, QObject *parent) : QObjec
     auto bound = [&] { return ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0; };
     bool ok = bound();
     if (!ok && errno == EADDRINUSE) {
-        if (toldRunningCopy(address)) {
+        if (askRunningCopy(address) == Answer::Raised) {
             ::close(listener);
             mFirst = false;
             return;
         }
-        // Left behind by a copy that did not end cleanly.
+        // Left behind by a copy that did not end cleanly, or held by one that does not answer:
+        // this copy runs and answers from now on.
         ::unlink(address.sun_path);
         ok = bound();
     }
-    if (!ok || ::listen(listener, 4) != 0) {
+    if (!ok || ::listen(listener, 64) != 0 || ::pipe2(mStop, O_CLOEXEC) != 0) {
         ::close(listener);
         return;
     }
-    ::fcntl(listener, F_SETFL, ::fcntl(listener, F_GETFL) | O_NONBLOCK);
     mListener = listener;
     mPath = path;
-    mNotifier = new QSocketNotifier(listener, QSocketNotifier::Read, this);
-    connect(mNotifier, &QSocketNotifier::activated, this, &SingleInstance::answerSecondStart);
+    mSocketInode = inodeOf(path);
+    // Answered on a thread of its own, so a start is answered at once even while this copy's
+    // window is busy; only a copy that is stopped or gone leaves it unanswered.
+    mAnswering = std::thread([this] { answerStarts(); });
 }
 
 SingleInstance::~SingleInstance()
 {
     if (mListener < 0)
         return;
-    delete mNotifier;
+    const char stop = 0;
+    (void)!::write(mStop[1], &stop, 1);
+    mAnswering.join();
+    ::close(mStop[0]);
+    ::close(mStop[1]);
     ::close(mListener);
-    ::unlink(QFile::encodeName(mPath).constData());
+    // The socket stays where a later copy has taken the name over.
+    if (inodeOf(mPath) == mSocketInode)
+        ::unlink(QFile::encodeName(mPath).constData());
 }
 
-void SingleInstance::answerSecondStart()
+void SingleInstance::answerStarts()
 {
-    const int peer = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (peer < 0)
-        return;
-    ::close(peer);
-    emit raiseRequested();
+    for (;;) {
+        pollfd watched[2] = {{mListener, POLLIN, 0}, {mStop[0], POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (watched[1].revents)
+            return;
+        const int peer = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (peer < 0)
+            continue;
+        // The answer fits any socket's buffer: the write never waits.
+        (void)!::write(peer, &kRaised, 1);
+        ::close(peer);
+        QMetaObject::invokeMethod(this, [this] { emit raiseRequested(); }, Qt::QueuedConnection);
+    }
 }
 
 void raiseProgramWindow()

@@ -8,12 +8,32 @@
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
+#include <algorithm>
 #include <limits>
 
 namespace forms {
 
 namespace {
+
+// The document's raw text with each paragraph separator as CR LF, copied a line at a time.
+QString withLineBreaks(QStringView raw)
+{
+    const qsizetype breaks = raw.count(QChar::ParagraphSeparator);
+    QString text(raw.size() + breaks, Qt::Uninitialized);
+    QChar *out = text.data();
+    qsizetype from = 0;
+    for (qsizetype at; (at = raw.indexOf(QChar::ParagraphSeparator, from)) >= 0; from = at + 1) {
+        out = std::copy(raw.begin() + from, raw.begin() + at, out);
+        *out++ = QLatin1Char('\r');
+        *out++ = QLatin1Char('\n');
+    }
+    std::copy(raw.begin() + from, raw.end(), out);
+    return text;
+}
 
 // The toolkit's style with the text box's own password character, shown at once for every
 // character typed (no last character left readable for a moment).
@@ -123,10 +143,8 @@ void TextBox::keyPressEvent(QKeyEvent *event)
 
 MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : TextBoxBase(row, parent)
 {
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        mTextCurrent = false;
-        emit Change();
-    });
+    connect(document(), &QTextDocument::contentsChange, this, &MultiLineTextBox::followChange);
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
     applyWidgetRow(row);
     // Tab moves the focus on, as in every other control of the form.
     setTabChangesFocus(true);
@@ -150,28 +168,50 @@ MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : Tex
 
 QString MultiLineTextBox::text() const
 {
-    // Kept from one edit to the next: reading a long text again costs nothing.
     if (!mTextCurrent) {
         // The raw text: the plain one would turn no-break spaces into spaces and line separators
-        // into line breaks. Lines are separated by the paragraph separator.
+        // into line breaks.
         const QString raw = document()->toRawText();
-        mText = QString(raw.size() + raw.count(QChar::ParagraphSeparator), Qt::Uninitialized);
-        QChar *out = mText.data();
-        for (const QChar c : raw) {
-            if (c == QChar::ParagraphSeparator) {
-                *out++ = QLatin1Char('\r');
-                *out++ = QLatin1Char('\n');
-            } else {
-                *out++ = c;
-            }
-        }
+        mText = withLineBreaks(raw);
+        mLength = raw.size();
         mTextCurrent = true;
     }
     return mText;
 }
 
+// The document has changed from `position` on, and `added` characters stand there now. Only that
+// stretch of the text is taken anew; what gave way follows from the lengths, since the counts the
+// document reports may take in its closing separator, or more than changed.
+void MultiLineTextBox::followChange(int position, int, int added)
+{
+    if (!mTextCurrent)
+        return;  // read whole when it is next asked for
+    QTextDocument *const doc = document();
+    const qsizetype length = doc->characterCount() - 1;  // without the document's closing separator
+    const qsizetype taken = std::clamp<qsizetype>(added, 0, length - position);
+    const qsizetype given = mLength - length + taken;
+    if (position < 0 || position > length || given < 0) {
+        mTextCurrent = false;
+        return;
+    }
+    // Every line break before the change is two characters of the text.
+    const qsizetype from = position + doc->findBlock(position).blockNumber();
+    qsizetype to = from;
+    for (qsizetype i = 0; i < given && to < mText.size(); ++i)
+        to += to + 1 < mText.size() && mText.at(to) == QLatin1Char('\r') && mText.at(to + 1) == QLatin1Char('\n') ? 2 : 1;
+    QTextCursor stretch(doc);
+    stretch.setPosition(position);
+    stretch.setPosition(int(position + taken), QTextCursor::KeepAnchor);
+    mText.replace(from, to - from, withLineBreaks(stretch.selectedText()));
+    mLength = length;
+    // A change that does not add up is read afresh.
+    if (mText.size() != length + doc->blockCount() - 1)
+        mTextCurrent = false;
+}
+
 void MultiLineTextBox::setText(const QString &text)
 {
+    mTextCurrent = false;  // a whole new text: read when it is asked for, not while it is set
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     setPlainText(plain);

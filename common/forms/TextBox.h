@@ -101,7 +101,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    mutable QString mText;  // the text with its line breaks as CR LF, while mTextCurrent
+    void followChange(int position, int removed, int added);
+
+    // The text with its line breaks as CR LF, once read: kept in step with the document change
+    // by change, so reading a long text after an edit costs nothing.
+    mutable QString mText;
+    mutable qsizetype mLength = 0;  // the document's characters, a line break counted once
     mutable bool mTextCurrent = false;
 };
 

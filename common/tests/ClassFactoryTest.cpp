@@ -1,6 +1,9 @@
 #include "ComTestLibrary.h"
+#include "com/Hosting.h"
 #include "com/Interfaces.h"
+#include "com/RegistrationStore.h"
 #include "com/Server.h"
+#include "forms/Form.h"
 
 #include <QPointer>
 #include <cstddef>
@@ -154,3 +157,21 @@ TEST_F(Factory, AnInstanceAskedForFromAnotherThreadIsRefused)
 }
 
 } // namespace
+
+// A library whose exports claim success without giving an object is refused, never called
+// through a null pointer.
+TEST(Hosting, ALibraryThatClaimsSuccessAndGivesNoObjectIsRefused)
+{
+    RegistrationStore store;
+    forms::Form form({{"frmHost", forms::formRow, 0, 0, 3000, 1500, "host"}, {}});
+    const qsizetype widgets = form.findChildren<QWidget *>().size();
+    for (const std::uint32_t number : {1u, 2u}) {  // a null class object; a null instance
+        const ControlLibrary library = comTestLibrary(number);
+        ASSERT_EQ(store.add(library, FORMS_EMPTY_HANDED_LIBRARY), S_OK);
+        QWidget *placed = reinterpret_cast<QWidget *>(0x1);
+        EXPECT_EQ(placeControl(&form, library.progId, 0, 0, &placed), E_UNEXPECTED) << number;
+        EXPECT_EQ(placed, nullptr);
+        EXPECT_EQ(store.remove(library), S_OK);
+    }
+    EXPECT_EQ(form.findChildren<QWidget *>().size(), widgets) << "nothing was placed";
+}

@@ -92,3 +92,24 @@ TEST(CodePage936, BytesOfATextCharacterByCharacter)
 }
 
 } // namespace
+
+TEST(CodePage936, ACountOfARangeIsTheCountOfCharactersWhoseCodesLieInIt)
+{
+    // Every 16-bit character once, and the ASCII ones again: each range counted against the codes
+    // one by one, whether the count compares the characters themselves or looks their codes up.
+    QString text;
+    for (unsigned unit = 0; unit < 0x10000; ++unit)
+        text += QChar(char16_t(unit));
+    for (unsigned unit = 0; unit < 0x80; ++unit)
+        text += QChar(char16_t(unit));
+    const std::pair<short, short> ranges[] = {
+        {48, 57}, {97, 122}, {65, 90}, {0, 127}, {0, 0}, {63, 63}, {60, 70}, {127, 128},
+        {128, 128}, {128, 255}, {-32768, -1}, {-32768, 32767}, {-10544, -10544}, {57, 48},
+    };
+    for (const auto &[low, high] : ranges) {
+        qsizetype expected = 0;
+        for (const QChar c : text)
+            expected += forms::ansiCode(c) >= low && forms::ansiCode(c) <= high;
+        EXPECT_EQ(forms::countAnsiCodes(text, low, high), expected) << low << " to " << high;
+    }
+}

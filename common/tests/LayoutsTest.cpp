@@ -15,10 +15,16 @@
 #include "testing/TestClock.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -120,6 +126,55 @@ TEST_F(TextBoxForms, TheRowsMultiLineChoosesTheFormAndBothShareKeyPressAndChange
     lines->setText(QStringLiteral("one\r\ntwo"));
     EXPECT_EQ(lines->toPlainText(), QStringLiteral("one\ntwo"));
     EXPECT_EQ(lines->text(), QStringLiteral("one\r\ntwo"));
+}
+
+TEST_F(TextBoxForms, TheMultiLineTextFollowsEveryEditAfterItWasRead)
+{
+    auto *lines = form.control<MultiLineTextBox>("txtLines");
+    // What the document holds, its paragraph separators as CR LF: the text read afresh.
+    const auto whole = [&] {
+        QString text = lines->document()->toRawText();
+        return text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    };
+    const auto moveTo = [&](int position, int anchor = -1) {
+        QTextCursor cursor = lines->textCursor();
+        cursor.setPosition(anchor < 0 ? position : anchor);
+        if (anchor >= 0)
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+        lines->setTextCursor(cursor);
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> edit;
+    };
+    const Step steps[] = {
+        {"set", [&] { lines->setText(QStringLiteral("one\r\ntwo\r\nthree")); }},
+        {"type in a line", [&] { moveTo(5); drive::type(lines, QStringLiteral("wi")); }},
+        {"new line", [&] { moveTo(2); drive::type(lines, QStringLiteral("\r")); }},
+        {"backspace over a line break", [&] { moveTo(3); drive::pressKey(lines, Qt::Key_Backspace); }},
+        {"delete at a line's end", [&] { moveTo(3); drive::pressKey(lines, Qt::Key_Delete); }},
+        {"a selection over lines typed over", [&] { moveTo(9, 1); drive::type(lines, QStringLiteral("Z")); }},
+        {"paste of lines",
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("p\r\nq\nr") + QChar(0x00A0) + QChar(0x2028) + "s");
+             moveTo(1);
+             drive::pressKey(lines, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"undo", [&] { drive::pressKey(lines, Qt::Key_Z, Qt::ControlModifier); }},
+        {"redo", [&] { drive::pressKey(lines, Qt::Key_Y, Qt::ControlModifier); }},
+        {"at the very end", [&] { drive::pressKey(lines, Qt::Key_End, Qt::ControlModifier); drive::type(lines, QStringLiteral("\r\r")); }},
+        {"the last line removed", [&] { drive::pressKey(lines, Qt::Key_Backspace); drive::pressKey(lines, Qt::Key_Backspace); }},
+        {"all selected, deleted", [&] { drive::pressKey(lines, Qt::Key_A, Qt::ControlModifier); drive::pressKey(lines, Qt::Key_Delete); }},
+        {"typed into the empty box", [&] { drive::type(lines, QStringLiteral("a\rb")); }},
+        {"set anew", [&] { lines->setText(QStringLiteral("x\r\n\r\ny")); }},
+    };
+    drive::click(lines);
+    lines->text();
+    for (const Step &step : steps) {
+        step.edit();
+        EXPECT_EQ(lines->text(), whole()) << step.what;
+    }
+    EXPECT_EQ(lines->text(), QStringLiteral("x\r\n\r\ny"));
 }
 
 TEST_F(TextBoxForms, ScrollBarsTwoGiveTheMultiLineBoxAVerticalBarAndWrappedLines)

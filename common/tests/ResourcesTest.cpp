@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace com;
 
@@ -83,6 +86,39 @@ TEST(Resources, FilesWithoutReadableResourcesGiveResultCodes)
     notElf.write("just text");
     notElf.close();
     EXPECT_EQ(readEmbeddedResources(notElf.fileName(), &resources), E_FAIL);
+}
+
+// Only a regular file of a library's size is read: a device never ends, a pipe may never be
+// written, a huge file would be read whole into memory.
+TEST(Resources, OnlyRegularFilesOfALibrarysSizeAreRead)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.ocx");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = dir.filePath("huge.ocx");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kLargestLibraryFile + 1));  // sparse: no disk used
+    }
+    for (const QString &path : {QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom"), pipe, huge}) {
+        auto answer = std::make_shared<std::promise<HRESULT>>();
+        std::future<HRESULT> result = answer->get_future();
+        std::thread([answer, path] {
+            std::vector<Resource> resources;
+            answer->set_value(readEmbeddedResources(path, &resources));
+        }).detach();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "still reading " << path.toStdString();
+        EXPECT_EQ(result.get(), CO_E_DLLNOTFOUND) << path.toStdString();
+    }
+    // A file of a library's size is read (this one holds no resources).
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(1 << 20));
+    }
+    std::vector<Resource> resources;
+    EXPECT_EQ(readEmbeddedResources(huge, &resources), E_FAIL);
 }
 
 TEST(Resources, EveryCutOfAResourceReadsSafely)

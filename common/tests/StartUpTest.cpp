@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDir>
+#include <future>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -92,6 +97,108 @@ TEST_F(SingleInstanceTest, CopyThatEndedOrWasKilledLeavesTheWayFree)
     ASSERT_TRUE(QFile::exists(path));
     SingleInstance next(QStringLiteral("prjSample"));
     EXPECT_TRUE(next.isFirst());
+}
+
+// A socket that is bound and listened on, and never answered: what a stopped first copy leaves.
+int plantListener(const QString &path)
+{
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()));
+    if (bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(listener, 1) != 0) {
+        close(listener);
+        return -1;
+    }
+    return listener;
+}
+
+// A start that has not come back within a generous bound is reported instead of hanging the run.
+std::optional<bool> startsFirst(const QString &program)
+{
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> first = answer->get_future();
+    std::thread([answer, program] { answer->set_value(SingleInstance(program).isFirst()); }).detach();
+    if (first.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        return std::nullopt;
+    return first.get();
+}
+
+// A first copy that is stopped never answers: later starts do not block, and the first of them
+// runs as the new first copy, which the next ones find.
+TEST_F(SingleInstanceTest, AFirstCopyThatDoesNotAnswerIsTakenOver)
+{
+    const QString path = runtime.filePath(QStringLiteral("coursework-prjSample-_7.socket"));
+    const int stopped = plantListener(path);
+    ASSERT_GE(stopped, 0);
+    for (int start = 0; start < 3; ++start)
+        EXPECT_EQ(startsFirst(QStringLiteral("prjSample")), std::optional(true)) << "start " << start;
+    {
+        SingleInstance running(QStringLiteral("prjSample"));
+        ASSERT_TRUE(running.isFirst());
+        EXPECT_EQ(running.socketPath(), path);
+        EXPECT_EQ(startsFirst(QStringLiteral("prjSample")), std::optional(false));
+    }
+    close(stopped);
+}
+
+// Without a runtime folder of the session, the folder in the temporary folder is used only where
+// it is the user's own folder, closed to others (and made so where it is new): anyone could plant
+// an answering socket in another.
+TEST(SingleInstanceFolder, OnlyAFolderOfTheUsersAloneHoldsTheSocket)
+{
+    QTemporaryDir temporary;
+    Environment environment;
+    environment.set("XDG_RUNTIME_DIR", QByteArray());
+    environment.set("TMPDIR", QFile::encodeName(temporary.path()));
+    environment.set("QT_QPA_PLATFORM", "xcb");
+    environment.set("DISPLAY", ":7");
+    const QString folder = temporary.filePath(QStringLiteral("coursework-%1").arg(getuid()));
+    const QByteArray folderName = QFile::encodeName(folder);
+    const mode_t mask = umask(0277);  // the folder is made usable whatever the umask
+    {
+        SingleInstance made(QStringLiteral("prjSample"));
+        EXPECT_TRUE(made.isFirst());
+        EXPECT_EQ(made.socketPath(), folder + QStringLiteral("/coursework-prjSample-_7.socket"));
+        struct stat status {};
+        ASSERT_EQ(lstat(folderName.constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
+    }
+    umask(mask);
+
+    // A folder open to everyone, with a socket answering there: the program runs on its own.
+    ASSERT_EQ(chmod(folderName.constData(), 0777), 0);
+    const int planted = plantListener(folder + QStringLiteral("/coursework-prjSample-_7.socket"));
+    ASSERT_GE(planted, 0);
+    std::thread answering([planted] {
+        const int peer = accept(planted, nullptr, nullptr);
+        if (peer >= 0) {
+            (void)!write(peer, "r", 1);
+            close(peer);
+        }
+    });
+    {
+        SingleInstance open(QStringLiteral("prjSample"));
+        EXPECT_TRUE(open.isFirst());
+        EXPECT_TRUE(open.socketPath().isEmpty());
+    }
+    shutdown(planted, SHUT_RDWR);
+    answering.join();
+    close(planted);
+
+    // A link in its place, even to a private folder.
+    QTemporaryDir target;
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_EQ(symlink(QFile::encodeName(target.path()).constData(), folderName.constData()), 0);
+    EXPECT_TRUE(SingleInstance(QStringLiteral("prjSample")).socketPath().isEmpty());
+    ASSERT_EQ(unlink(folderName.constData()), 0);
+
+    // The session's runtime folder counts only as the user's alone too.
+    QTemporaryDir session;
+    ASSERT_EQ(chmod(QFile::encodeName(session.path()).constData(), 0755), 0);
+    environment.set("XDG_RUNTIME_DIR", QFile::encodeName(session.path()));
+    EXPECT_TRUE(SingleInstance(QStringLiteral("prjSample")).socketPath().startsWith(folder + QLatin1Char('/')));
 }
 
 TEST(MissingDisplay, NamesWhatIsMissingUnlessThePlatformNeedsNone)

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bitset>
 #include <cstdlib>
 #include <memory>
 
@@ -16,9 +17,18 @@ constexpr short kUnrepresentable = '?';
 // costs one lookup per character.
 using CodeTable = std::array<short, 0x10000>;
 
-std::unique_ptr<CodeTable> buildCodeTable()
+struct Codes {
+    CodeTable table;
+    // The codes below 128 that some character other than its own ASCII one has ("?" for every
+    // character the code page lacks): a range of codes free of them counts ASCII characters only.
+    std::bitset<128> sharedAsciiCodes;
+    bool asciiIsItself = true;  // every ASCII character has its own value as its code
+};
+
+std::unique_ptr<Codes> buildCodes()
 {
-    auto table = std::make_unique<CodeTable>();
+    auto codes = std::make_unique<Codes>();
+    CodeTable *const table = &codes->table;
     table->fill(kUnrepresentable);
     iconv_t converter = iconv_open("CP936", "UTF-16LE");
     if (converter == iconv_t(-1))
@@ -42,13 +52,35 @@ std::unique_ptr<CodeTable> buildCodeTable()
             (*table)[unit] = short(std::uint16_t(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1])));
     }
     iconv_close(converter);
-    return table;
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        const short code = (*table)[unit];
+        if (code >= 0 && code < 128 && unsigned(code) != unit)
+            codes->sharedAsciiCodes.set(std::size_t(code));
+        if (unit < 128 && unsigned(code) != unit)
+            codes->asciiIsItself = false;
+    }
+    return codes;
 }
 
-const CodeTable &codeTable()
+const Codes &codes()
 {
-    static const std::unique_ptr<CodeTable> table = buildCodeTable();
-    return *table;
+    static const std::unique_ptr<Codes> built = buildCodes();
+    return *built;
+}
+
+const CodeTable &codeTable() { return codes().table; }
+
+// Whether only the ASCII characters low to high have codes from low to high: then a character
+// is counted by its own value, as plainly as a comparison can, with no table.
+bool onlyAsciiInRange(short low, short high)
+{
+    if (low < 0 || high >= 128 || !codes().asciiIsItself)
+        return false;
+    const std::bitset<128> &shared = codes().sharedAsciiCodes;
+    for (int code = low; code <= high; ++code)
+        if (shared.test(std::size_t(code)))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -59,9 +91,15 @@ qsizetype countAnsiCodes(QStringView text, short low, short high)
 {
     if (low > high)
         return 0;
-    const short *codes = codeTable().data();
     const auto width = unsigned(int(high) - int(low));
     qsizetype count = 0;
+    if (onlyAsciiInRange(low, high)) {
+        // A character of 128 or more falls above the range by its value alone.
+        for (const char16_t *at = text.utf16(), *end = at + text.size(); at != end; ++at)
+            count += unsigned(int(*at) - int(low)) <= width;
+        return count;
+    }
+    const short *codes = codeTable().data();
     for (const QChar c : text)
         count += unsigned(int(codes[c.unicode()]) - int(low)) <= width;  // no branch in the loop
     return count;
@@ -70,7 +108,12 @@ qsizetype countAnsiCodes(QStringView text, short low, short high)
 char *writeCodePage936(QStringView text, char *out)
 {
     const CodeTable &table = codeTable();
+    const bool asciiIsItself = codes().asciiIsItself;
     for (const QChar c : text) {
+        if (c.unicode() < 0x80 && asciiIsItself) {
+            *out++ = char(c.unicode());  // no table to reach for the common case
+            continue;
+        }
         const auto code = std::uint16_t(table[c.unicode()]);
         if (code > 0xFF)
             *out++ = char(code >> 8);

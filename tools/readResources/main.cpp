@@ -1,6 +1,7 @@
 // readResources FILE: lists the resources embedded in a program or library file.
 // readResources --check-version FILE NAME EXT: fails unless FILE carries the version record of the
 // deliverable NAME (EXT "exe" for a program, "ocx" for a control library).
+#include "com/ElfSections.h"
 #include "com/Resources.h"
 #include "com/VersionRecord.h"
 
@@ -64,7 +65,13 @@ int main(int argc, char **argv)
     }
     const QString path = QString::fromLocal8Bit(argv[check ? 2 : 1]);
     std::vector<com::Resource> resources;
-    if (com::failed(com::readEmbeddedResources(path, &resources))) {
+    const com::HRESULT read = com::readEmbeddedResources(path, &resources);
+    if (read == com::CO_E_DLLNOTFOUND) {
+        std::fprintf(stderr, "%s: not a library or program file that can be read (a regular file of at most %lld MiB)\n",
+                     qPrintable(path), static_cast<long long>(com::kLargestLibraryFile >> 20));
+        return 1;
+    }
+    if (com::failed(read)) {
         std::fprintf(stderr, "%s: no resources read\n", qPrintable(path));
         return 1;
     }

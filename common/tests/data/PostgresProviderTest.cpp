@@ -4,6 +4,8 @@
 #include "DataTesting.h"
 #include "StaffTable.h"
 #include "core/RuntimeError.h"
+#include "data/Csv.h"
+#include "data/RecordSetModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,15 +76,31 @@ protected:
                        .arg(std::get<QString>(row[1]), std::get<QString>(row[2]), std::get<QString>(row[3]), std::get<QString>(row[4]),
                             income ? QString::number(*income) : QStringLiteral("NULL"));
         }
+        QByteArray failure;
+        if (psql({QStringLiteral("-c"), sql}, &failure).isNull())
+            sSkip = "the staff table could not be made: " + failure.toStdString();
+    }
+
+    // The server's own client, as its superuser: its standard output, or a null array on failure.
+    static QByteArray psql(const QStringList &arguments, QByteArray *failure = nullptr)
+    {
         QProcess psql;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PGPASSWORD"), password);
         psql.setProcessEnvironment(env);
-        psql.start(sBin + QStringLiteral("psql"), {QStringLiteral("-h"), sFolder, QStringLiteral("-p"), QStringLiteral("54329"), QStringLiteral("-U"),
-                                                  superUser, QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-v"),
-                                                  QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"), sql});
-        if (!psql.waitForFinished(30000) || psql.exitCode() != 0)
-            sSkip = "the staff table could not be made: " + psql.readAllStandardError().toStdString();
+        psql.start(sBin + QStringLiteral("psql"), QStringList{QStringLiteral("-h"), sFolder, QStringLiteral("-p"), QStringLiteral("54329"),
+                                                              QStringLiteral("-U"), superUser, QStringLiteral("-d"), QStringLiteral("postgres"),
+                                                              QStringLiteral("-X"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")}
+                                                      + arguments);
+        if (!psql.waitForFinished(120000) || psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0) {
+            if (failure)
+                *failure = psql.readAllStandardError();
+            return {};
+        }
+        QByteArray out = psql.readAllStandardOutput();
+        if (out.isNull())
+            out = QByteArray("");
+        return out;
     }
 
     static void TearDownTestSuite()
@@ -190,4 +208,146 @@ TEST_F(PostgresProvider, FailuresSayWhatCouldNotBeOpenedAndNothingIsWritten)
         EXPECT_EQ(error.number(), 3151);
         EXPECT_TRUE(error.message().contains(QStringLiteral("postgres"))) << error.message().toStdString();
     }
+}
+
+namespace {
+
+// Every row of a record set opened with the given time limit and batch, as CSV lines; a failure
+// while reading is the error's number after the rows read.
+QStringList readAll(const QString &connection, const QString &text, int commandTimeout, int batchSize = 50)
+{
+    Command command;
+    command.text = text;
+    command.commandTimeout = commandTimeout;
+    command.batchSize = batchSize;
+    QStringList rows;
+    try {
+        const std::unique_ptr<RecordSet> records = openRecordSet(ConnectionString(connection), command);
+        std::vector<QVariant> row;
+        while (records->next(row))
+            rows << QString::fromUtf8(csvRecord(row)).chopped(2);
+    } catch (const RuntimeError &error) {
+        rows << QStringLiteral("error %1").arg(error.number());
+    }
+    return rows;
+}
+
+} // namespace
+
+// A command is one statement in one read-only transaction, as the server takes it: what follows
+// the first statement could end the transaction and write, or lift the time limit.
+TEST_F(PostgresProvider, ACommandOfSeveralStatementsIsRefusedAndNothingIsWritten)
+{
+    usePasswordFile(QStringLiteral("*:*:*:%1:%2").arg(superUser, password));
+    ASSERT_FALSE(psql({QStringLiteral("-c"), QStringLiteral("create table if not exists log (n integer); create sequence if not exists s")}).isNull());
+    for (const char *command : {"select 1; commit; begin read write; drop table log; commit",
+                                "select 1; commit; set default_transaction_read_only=off; commit; insert into log values (1)",
+                                "select 1; set statement_timeout=0; select pg_sleep(40)",
+                                "select 1 /* a comment; */ ; insert into log values (2)"}) {
+        try {
+            csvRows(connection(), QString::fromUtf8(command));
+            ADD_FAILURE() << "ran: " << command;
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), 3075) << command;
+            EXPECT_TRUE(error.message().contains(QStringLiteral("一条语句"))) << error.message().toStdString();
+        }
+    }
+    // One statement that would write is refused by the server.
+    for (const char *command : {"with gone as (delete from log returning *) select * from gone", "select nextval('s')",
+                                "select * from log for update"})
+        EXPECT_EQ(errorNumber(connection(), QString::fromUtf8(command)), 3075) << command;
+    EXPECT_EQ(psql({QStringLiteral("-At"), QStringLiteral("-c"), QStringLiteral("select count(*) from log")}), "0\n");
+
+    // Semicolons in quoted text, names and comments, and one at the end, are the statement's own.
+    EXPECT_EQ(csvRows(connection(), QStringLiteral("select ';' as a, $$;$$ as b, $x$;$x$ as c, E'\\';' as d, \"x;\".n -- ;\n"
+                                                   "from (select 1 as n) as \"x;\" /* ; /* ; */ */ ;")),
+              QStringList{QStringLiteral("\";\",\";\",\";\",\"';\",1")});
+}
+
+// The time limit holds for every batch read, even after a command has lifted it for its session.
+TEST_F(PostgresProvider, TheTimeLimitHoldsForEveryBatch)
+{
+    usePasswordFile(QStringLiteral("*:*:*:%1:%2").arg(superUser, password));
+    EXPECT_EQ(readAll(connection(), QStringLiteral("select pg_sleep(3)"), 1), QStringList{QStringLiteral("error 3075")});
+    const QStringList rows = readAll(connection(),
+                                     QStringLiteral("select n, length(set_config('statement_timeout', '0', false)) "
+                                                    "+ length(pg_sleep(case when n > 60 then 3 else 0 end)::text) from generate_series(1, 100) n"),
+                                     1, 50);
+    ASSERT_EQ(rows.size(), 51);
+    EXPECT_EQ(rows.first(), QStringLiteral("1,1"));
+    EXPECT_EQ(rows.last(), QStringLiteral("error 3075"));
+}
+
+// Values print as the server's own client prints them: times of day, infinite and BC dates, long
+// numerics, arrays next to names in square brackets.
+TEST_F(PostgresProvider, ValuesPrintAsTheServersOwnClientPrintsThem)
+{
+    usePasswordFile(QStringLiteral("*:*:*:%1:%2").arg(superUser, password));
+    const QString values = QStringLiteral(
+        "select time '12:34:56.5' as a, timetz '12:00:00+08' as b, timestamp 'infinity' as c, date '-infinity' as d, "
+        "timestamp '0044-03-15 10:00:00 BC' as e, 12345678901234567890.123456789::numeric as f, "
+        "-0.000000000000000000001::numeric as g, 0.1::numeric as h, 0.1::float8 as i, 42::int8 as k, "
+        "timestamp '2024-05-01 08:30:00' as l");
+    // Brackets quote names only where the server's grammar has none of its own.
+    const QString arrays = QStringLiteral(
+        "select (array[10,20,30])[2:3] as a, '{1,2}'::int[] as b, array[[1,2],[3,4]] as c, [姓名] as d from [职工基本信息] "
+        "where [职工编号] = (select min(职工编号) from 职工基本信息)");
+    QString serverArrays = arrays;
+    serverArrays.replace(QStringLiteral("[姓名]"), QStringLiteral("\"姓名\""))
+        .replace(QStringLiteral("[职工基本信息]"), QStringLiteral("\"职工基本信息\""))
+        .replace(QStringLiteral("[职工编号]"), QStringLiteral("\"职工编号\""));
+    for (const auto &[command, serverCommand] : {std::pair(values, values), std::pair(arrays, serverArrays)}) {
+        const std::vector<QStringList> ours = parseCsv(csvRows(connection(), command).join(QStringLiteral("\r\n")).toUtf8());
+        std::vector<QStringList> theirs = parseCsv(psql({QStringLiteral("--csv"), QStringLiteral("-c"), serverCommand}));
+        ASSERT_FALSE(theirs.empty()) << serverCommand.toStdString();
+        theirs.erase(theirs.begin());  // the header
+        EXPECT_EQ(ours, theirs) << command.toStdString();
+    }
+    // The BC timestamp as a date of the era before, in the grid's form.
+    EXPECT_EQ(csvRows(connection(), QStringLiteral("select timestamp '0001-12-31 23:59:59 BC', date '0044-03-15 BC'")),
+              QStringList{QStringLiteral("0001-12-31 23:59:59 BC,0044-03-15 00:00:00 BC")});
+}
+
+// A band over a million-row table shows its first rows while the server has yet to reach the
+// rest: here the rest waits for a lock that another session holds, and the first batch shows all
+// the same; once the lock is free, the rest reads on in order.
+TEST_F(PostgresProvider, ABandOfAMillionRowTableIsReadInTheGridsBatches)
+{
+    usePasswordFile(QStringLiteral("*:*:*:%1:%2").arg(superUser, password));
+    ASSERT_FALSE(psql({QStringLiteral("-c"), QStringLiteral("create table if not exists 职工大表 as select g as 职工编号, "
+                                                            "md5(g::text) as 姓名, (g % 5000)::numeric(12,4) as 月收入 "
+                                                            "from generate_series(1, 1000000) g")})
+                     .isNull());
+    Command lock;
+    lock.text = QStringLiteral("select pg_advisory_lock(4242)::text");
+    std::unique_ptr<RecordSet> holder = openRecordSet(ConnectionString(connection()), lock);
+    std::vector<QVariant> row;
+    ASSERT_TRUE(holder->next(row));
+
+    Command command;
+    command.text = QStringLiteral("select * from 职工大表 where 月收入 >= 1000 And 月收入< 2000 "
+                                  "and (职工编号 < 1100 or pg_advisory_xact_lock_shared(4242)::text = '')");
+    command.commandTimeout = 5;  // a reader that waited for the whole band would end here
+    command.batchSize = 50;
+    RecordSetModel model;
+    model.setRecordSet(openRecordSet(ConnectionString(connection()), command), 50);
+    ASSERT_TRUE(model.canFetchMore({}));
+    model.fetchMore({});
+    ASSERT_EQ(model.rowCount(), 50);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("1000"));
+    EXPECT_EQ(model.data(model.index(49, 0)).toString(), QStringLiteral("1049"));
+    model.setRecordSet(nullptr, 50);
+
+    holder.reset();
+    std::unique_ptr<RecordSet> band = openRecordSet(ConnectionString(connection()), command);
+    qlonglong rows = 0, last = 0;
+    bool inOrder = true;
+    while (band->next(row)) {
+        const qlonglong number = row[0].toLongLong();
+        inOrder = inOrder && number > last;
+        last = number;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 200000);
+    EXPECT_TRUE(inOrder);
 }

@@ -115,3 +115,35 @@ TEST(SqliteProvider, FailuresSayWhatCouldNotBeOpenedAndNothingIsWritten)
     sqlite3_close(writer);
     EXPECT_EQ(csvRows(sqliteConnection(locked), all).size(), 13) << "once the other program lets go";
 }
+
+// A command is one statement, and it calls only the functions a query needs: what follows would
+// otherwise be dropped unseen, and a function such as fts3_tokenizer hands out the library's
+// addresses.
+TEST(SqliteProvider, ACommandIsOneStatementCallingOnlyQueryFunctions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("staff.db"));
+    writeStaffSqlite(path);
+    struct Refused {
+        const char *command;
+        const char *said;  // a part of the message
+    };
+    for (const Refused &c : {Refused{"select 1; delete from 职工基本信息", "一条语句"},
+                             Refused{"select 1; select 2", "一条语句"},
+                             Refused{"select 1; garbage", "一条语句"},
+                             Refused{"select hex(fts3_tokenizer('simple'))", "fts3_tokenizer"},
+                             Refused{"select load_extension('libnone')", "load_extension"},
+                             Refused{"select sqlite_compileoption_get(0)", "sqlite_compileoption_get"}}) {
+        try {
+            csvRows(sqliteConnection(path), QString::fromUtf8(c.command));
+            ADD_FAILURE() << "ran: " << c.command;
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), 3075) << c.command;
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.said))) << error.message().toStdString();
+        }
+    }
+    EXPECT_EQ(csvRows(sqliteConnection(path), QStringLiteral("select 1; -- the end\n ;")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(csvRows(sqliteConnection(path), QStringLiteral("select upper('a'), count(*), date('2024-01-31', '+1 day'), "
+                                                             "abs(-2), round(2.5) from 职工基本信息")),
+              QStringList{QStringLiteral("\"A\",13,\"2024-02-01\",2,3")});
+}

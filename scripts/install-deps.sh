@@ -10,7 +10,8 @@ packages=(
   fonts-arphic-uming fonts-arphic-ukai
   libsqlite3-dev mdbtools mdbtools-dev libsodium-dev libgif-dev
   libpq-dev postgresql
-  xvfb x11-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi desktop-file-utils
+  xvfb x11-utils x11-xserver-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi desktop-file-utils
+  orca speech-dispatcher
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "forms/Control.h"
 
 #include "core/RuntimeError.h"
+#include "forms/Announcer.h"
 #include "forms/MousePointer.h"
 #include "forms/Twips.h"
 
@@ -15,6 +16,8 @@ void Control::setFocusOrFail()
     QWidget *w = widget();
     if (!w || !w->isEnabled() || !w->isVisibleTo(w->window()) || !takesFocus())
         throw Error::cannotFocus();
+    // What the handler has shown so far is heard before the focus's new place.
+    Announcer::flush();
     w->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,6 +1,7 @@
 #include "forms/DrawingSurface.h"
 
 #include "core/RuntimeError.h"
+#include "forms/Announcer.h"
 #include "forms/Twips.h"
 
 #include <QFontMetricsF>
@@ -358,6 +359,10 @@ double DrawingSurface::averageCharWidth() const { return QFontMetricsF(printFont
 
 void DrawingSurface::print(std::initializer_list<PrintItem> items, LineEnd end)
 {
+    QString printed;
+    for (const PrintItem &item : items)
+        printed += item.isTab() ? QStringLiteral(" ") : item.text();
+    Announcer::shown(this, printed.trimmed());
     for (const PrintItem &item : items) {
         if (item.isTab()) {
             const double target = (std::max(item.column(), 1) - 1) * averageCharWidth();

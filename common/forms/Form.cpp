@@ -1,7 +1,9 @@
 #include "forms/Form.h"
 
-#include "forms/ClickRule.h"
 #include "forms/AccessibleRoles.h"
+#include "forms/AccessibleText.h"
+#include "forms/Announcer.h"
+#include "forms/ClickRule.h"
 #include "forms/CommandButton.h"
 #include "forms/Twips.h"
 
@@ -21,6 +23,7 @@ FormClient::FormClient(QWidget *parent) : DrawingSurface(parent)
 Form::Form(const Layout &layout) : QWidget(nullptr), mClient(new FormClient(this))
 {
     installAccessibleRoles();
+    installAccessibleText();
     const OwnRow &row = layout.form;
     const OwnProperties &own = row.own<Form>();
     setObjectName(row.name);
@@ -62,6 +65,8 @@ void Form::setCaption(const QString &caption)
 
 void Form::runLoad()
 {
+    // What a form shows as it loads is its starting state, not an answer to the user.
+    const Announcer::Quiet quiet;
     Program::dispatch([this] { emit Load(); });
 }
 

@@ -1,5 +1,6 @@
 #include "forms/Label.h"
 
+#include "forms/Announcer.h"
 #include "forms/ClickRule.h"
 
 #include <QPainter>
@@ -59,6 +60,17 @@ void Label::setCaption(const QString &caption)
 {
     setText(caption);
     updateAccessibleName(caption);
+    Announcer::shown(this, caption);
+}
+
+void Label::setVisible(bool visible)
+{
+    // Hidden on its form, not merely on a form not yet shown: the form showing its controls
+    // passes here too.
+    const bool wasHidden = !isVisibleTo(window());
+    QLabel::setVisible(visible);
+    if (visible && wasHidden)
+        Announcer::shown(this, caption());
 }
 
 } // namespace forms

@@ -24,6 +24,8 @@ public:
 
     QString caption() const { return text(); }
     void setCaption(const QString &caption);
+    // A label that a handler shows is heard, like a caption it sets.
+    void setVisible(bool visible) override;
 
 signals:
     void Click();

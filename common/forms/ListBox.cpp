@@ -1,6 +1,7 @@
 #include "forms/ListBox.h"
 
 #include "core/RuntimeError.h"
+#include "forms/Announcer.h"
 
 namespace forms {
 
@@ -8,6 +9,12 @@ ListBox::ListBox(const ControlRow &row, QWidget *parent) : ListPart(parent), Con
 {
     applyWidgetRow(row);
     connect(this, &ListPart::chosen, this, &ListBox::Click);
+}
+
+void ListBox::addItem(const QString &item)
+{
+    append(item);
+    Announcer::shown(this, item);
 }
 
 void ListBox::setListIndex(int index)

@@ -15,7 +15,7 @@ public:
 
     QWidget *widget() override { return this; }
 
-    void addItem(const QString &item) { append(item); }
+    void addItem(const QString &item);
     int listCount() const { return count(); }
     QString list(int index) const { return entry(index); }
     // The index of the chosen entry, -1 for none. Setting it chooses that entry and raises Click.

@@ -1,6 +1,7 @@
 #include "forms/TimerControl.h"
 
 #include "core/RuntimeError.h"
+#include "forms/Announcer.h"
 #include "forms/Clock.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ TimerControl::TimerControl(const ControlRow &row, QObject *parent)
 {
     setObjectName(row.name);
     mTimer->setHandler([this] {
+        // A tick answers no user: what it shows is not announced.
+        const Announcer::Quiet quiet;
         if (mEnabled && mInterval > 0)
             emit Timer();
     });

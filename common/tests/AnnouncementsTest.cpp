@@ -1,0 +1,146 @@
+// What a screen-reader user hears without moving there: what a handler shows in answer to the user
+// is told once, in the form's own words; what a form shows as it loads or on a timer's tick is not.
+// Without a screen reader on the offscreen platform, the test reads what the window last told.
+#include "forms/Announcer.h"
+#include "forms/CommandButton.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/ListBox.h"
+#include "forms/PictureBox.h"
+#include "forms/TextBox.h"
+#include "forms/TimerControl.h"
+#include "testing/Driving.h"
+#include "testing/TestClock.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace forms;
+using forms::testing::click;
+using forms::testing::showAndWait;
+
+class ResultsForm : public Form {
+public:
+    ResultsForm()
+        : Form({{"ResultsForm", formRow, 0, 0, 4800, 3600, "results"},
+                {
+                    {"txtIn", kind<TextBox>, 120, 120, 1500, 300, "", {.tabIndex = 0}},
+                    {"cmdGo", kind<CommandButton>, 1800, 120, 900, 400, "走", {.tabIndex = 1}},
+                    {"lblResult", kind<Label>, 120, 600, 2400, 300, "结果"},
+                    {"lblHidden", kind<Label>, 120, 1000, 2400, 300, "欢迎", {.visible = false}},
+                    {"lstLines", kind<ListBox>, 120, 1400, 2400, 900, "", {.tabIndex = 2}},
+                    {"picOut", kind<PictureBox>, 2700, 1400, 1800, 900, "", {.tabIndex = 3}},
+                    {"Timer1", kind<TimerControl>, 0, 0, 0, 0, "", {.interval = 0}},
+                }}),
+          txtIn(control<TextBox>("txtIn")),
+          cmdGo(control<CommandButton>("cmdGo")),
+          lblResult(control<Label>("lblResult")),
+          lblHidden(control<Label>("lblHidden")),
+          lstLines(control<ListBox>("lstLines")),
+          picOut(control<PictureBox>("picOut")),
+          Timer1(control<TimerControl>("Timer1"))
+    {
+        on(this, &Form::Load, &ResultsForm::Form_Load);
+        on(cmdGo, &CommandButton::Click, &ResultsForm::cmdGo_Click);
+        on(Timer1, &TimerControl::Timer, &ResultsForm::Timer1_Timer);
+    }
+
+    void Form_Load() { lblResult->setCaption(QStringLiteral("载入时的结果")); }
+    void cmdGo_Click() { handler(); }
+    void Timer1_Timer() { lblResult->setCaption(QStringLiteral("时钟")); }
+
+    TextBox *const txtIn;
+    CommandButton *const cmdGo;
+    Label *const lblResult;
+    Label *const lblHidden;
+    ListBox *const lstLines;
+    PictureBox *const picOut;
+    TimerControl *const Timer1;
+    std::function<void()> handler;
+};
+
+QString told(ResultsForm &form)
+{
+    QApplication::processEvents();
+    return Announcer::lastTold(&form);
+}
+
+TEST(Announcements, WhatAHandlerShowsIsToldOnceInTheFormsWords)
+{
+    ResultsForm &form = instance<ResultsForm>();
+    form.Show();
+    showAndWait(&form);
+    // The caption set as the form loaded is where the user starts, not news.
+    EXPECT_EQ(told(form), QString());
+
+    struct Case {
+        const char *what;
+        std::function<void()> handler;
+        QString heard;
+    };
+    const Case cases[] = {
+        {"a label's caption", [&] { form.lblResult->setCaption(QStringLiteral("数学系")); }, QStringLiteral("数学系")},
+        {"a list's new line", [&] { form.lstLines->addItem(QStringLiteral("A01        95")); },
+         QStringLiteral("A01        95")},
+        {"a printed line, its items joined",
+         [&] { form.picOut->print({QStringLiteral("平均值为："), QStringLiteral("45.")}); }, QStringLiteral("平均值为：45.")},
+        {"a label the handler shows", [&] { form.lblHidden->setVisible(true); }, QStringLiteral("欢迎")},
+        {"two changes of one handler, in their order, the same words once",
+         [&] {
+             form.lblResult->setCaption(QStringLiteral("字符总数为：5"));
+             form.lblResult->setCaption(QStringLiteral("字符总数为：5"));
+             form.lstLines->addItem(QStringLiteral("B7         -5"));
+         },
+         QStringLiteral("字符总数为：5\nB7         -5")},
+        {"the same caption set again by a later handler", [&] { form.lblResult->setCaption(QStringLiteral("字符总数为：5")); },
+         QStringLiteral("字符总数为：5")},
+    };
+    for (const Case &each : cases) {
+        form.handler = each.handler;
+        click(form.cmdGo);
+        EXPECT_EQ(told(form), each.heard) << each.what;
+    }
+}
+
+TEST(Announcements, ResultComesBeforeTheFocusMoveAndNothingOfWhatNoUserAnswered)
+{
+    forms::testing::TestClock clock;
+    ResultsForm &form = instance<ResultsForm>();
+    form.Show();
+    showAndWait(&form);
+
+    // The result is told before the handler moves the focus, so it is heard first.
+    QString toldWhenFocusMoved;
+    QObject::connect(qApp, &QApplication::focusChanged, &form, [&](QWidget *, QWidget *now) {
+        if (now == form.txtIn)
+            toldWhenFocusMoved = Announcer::lastTold(&form);
+    });
+    form.handler = [&] {
+        form.lstLines->addItem(QStringLiteral("C3         70"));
+        form.txtIn->setText(QString());
+        form.txtIn->setFocusOrFail();
+    };
+    click(form.cmdGo);
+    EXPECT_EQ(toldWhenFocusMoved, QStringLiteral("C3         70"));
+    EXPECT_EQ(told(form), QStringLiteral("C3         70"));
+
+    // A tick, a hidden label, an empty caption and a text box's text tell nothing.
+    form.Timer1->setInterval(10);
+    clock.advance(10);
+    form.Timer1->setInterval(0);
+    EXPECT_EQ(form.lblResult->caption(), QStringLiteral("时钟"));
+    form.handler = [&] {
+        form.lblHidden->setVisible(false);
+        form.lblHidden->setCaption(QStringLiteral("看不见"));
+        form.lblResult->setCaption(QString());
+        form.txtIn->setText(QStringLiteral("输入"));
+    };
+    click(form.cmdGo);
+    EXPECT_EQ(told(form), QStringLiteral("C3         70"));
+}
+
+} // namespace

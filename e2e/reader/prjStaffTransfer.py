@@ -1,0 +1,28 @@
+#!/usr/bin/python3
+"""Staff transfer with a screen reader, from the keyboard alone: look 王五 up, choose 管理系 in the
+department list, confirm the transfer; then a name that is not in the roster."""
+import os, sys
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..'))
+from screenreader import walk
+
+
+def main_path(program, reader):
+    program.window('人员调动')
+    reader.quiet()
+    reader.type('王五')
+    reader.press('Return', '数学系')
+    reader.press('shift+Tab')
+    for _ in range(4):
+        reader.press('Down')
+    reader.press('shift+Tab', '调动')
+    reader.press('space', '确实要调动吗？')
+    reader.press('Return', '管理系')
+    reader.back_to(program, '人员调动', '调动')
+    reader.press('Tab', '王五')
+    reader.type('无名氏')
+    reader.press('Return', "没有名为'无名氏'的职工!")
+    reader.press('Return')
+    reader.back_to(program, '人员调动')
+
+
+walk(main_path)

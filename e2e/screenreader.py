@@ -1,0 +1,308 @@
+"""A real screen reader listening to a program of the suite: Orca, started headless in the session
+that session.py gives (its X server, session D-Bus and accessibility bus), speaking through a
+speech-dispatcher of its own whose only output module (the generic one) appends each utterance to
+a file instead of sounding it. Orca's language is fixed to English, so its words for roles and
+keys ("push button", "return") are the same on every machine; what a program shows is spoken in
+the program's own words.
+
+A walk presses a key, then reads what Orca said after it, and checks that the words a user must
+hear are there. Every key and its words are kept as the walk's transcript, printed at the end.
+
+Orca's own debug log is written beside the speech; a failing walk prints its last lines."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unicodedata
+
+from atspi import Failure, wait_for, xdotool
+
+SKIP = 77
+ORCA = '/usr/bin/orca'
+SPEECH_DISPATCHER = '/usr/bin/speech-dispatcher'
+SPEECH_MODULES = '/usr/lib/speech-dispatcher-modules'
+# Each utterance ends with a record separator: an utterance may hold line breaks of its own.
+SEPARATOR = '\x1e'
+# Orca speaks a presentation as a few utterances in quick succession; this much silence ends it.
+SETTLE = float(os.environ.get('E2E_SPEECH_SETTLE', '1.0'))
+TIMEOUT = float(os.environ.get('E2E_TIMEOUT', '30'))
+
+
+def missing():
+    """What is not installed of the screen reader and its speech server; empty when all is."""
+    needed = [ORCA, SPEECH_DISPATCHER, os.path.join(SPEECH_MODULES, 'sd_generic')]
+    absent = [path for path in needed if not os.access(path, os.X_OK)]
+    try:
+        import speechd  # noqa: F401  (Orca speaks through it)
+    except ImportError:
+        absent.append('python3-speechd')
+    return absent
+
+
+def spoken_words(line):
+    """An utterance as a user hears it: without the trailing blank or full stop Orca adds."""
+    return line.strip().rstrip('.').strip()
+
+
+def same_words(text):
+    """Text as the speech server passes it on: it gives full-width punctuation in its ordinary
+    form ("平均值为：" arrives as "平均值为:"), so both sides of a check are compared that way."""
+    return unicodedata.normalize('NFKC', text)
+
+
+def says(heard, phrase):
+    """Whether one of the utterances holds the phrase."""
+    return any(same_words(phrase) in same_words(said) for said in heard)
+
+
+class ScreenReader:
+    """Orca and its speech server, started in a scratch folder; ended by stop()."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix='coursework-orca-')
+        self.speech = os.path.join(self.folder, 'speech')
+        self.debug_log = os.path.join(self.folder, 'orca-debug.txt')
+        self.transcript = []
+        self._read = 0
+        self._processes = []
+
+    # -- starting and stopping
+
+    def _configure_speech(self):
+        config = os.path.join(self.folder, 'speech-dispatcher')
+        os.makedirs(os.path.join(config, 'modules'))
+        logs = os.path.join(self.folder, 'speech-logs')
+        os.mkdir(logs)
+        with open(os.path.join(config, 'speechd.conf'), 'w', encoding='utf-8') as conf:
+            # No symbol preprocessing: the file holds Orca's words, not the speech server's
+            # spelling of punctuation.
+            conf.write(f'LogLevel 3\nLogDir "{logs}"\n'
+                       'AddModule "file" "sd_generic" "file.conf"\nDefaultModule file\n'
+                       'DefaultLanguage "en"\n'
+                       # Nothing is played, but the server opens an audio output all the same.
+                       'AudioOutputMethod "libao"\n')
+        with open(os.path.join(config, 'modules', 'file.conf'), 'w', encoding='utf-8') as conf:
+            # The generic module substitutes the utterance for $DATA inside single quotes (it
+            # escapes the quotes of the text itself). It would cut an utterance at each full
+            # stop or comma followed by a blank; "~ " never comes, so one utterance is one record.
+            conf.write(f'GenericExecuteSynth "printf \'%s\\\\036\' \\\'$DATA\\\' >> {self.speech}"\n'
+                       'GenericDelimiters "~"\nGenericMaxChunkLength 1000000\n'
+                       'GenericLanguage "en" "en" "utf-8"\nAddVoice "en" "MALE1" "en"\n')
+        return config
+
+    def _log(self, name):
+        return open(os.path.join(self.folder, f'{name}.out'), 'w')
+
+    def start(self):
+        open(self.speech, 'w').close()
+        config = self._configure_speech()
+        socket = os.path.join(self.folder, 'speechd.sock')
+        server = subprocess.Popen([SPEECH_DISPATCHER, '--run-single', '--timeout', '0', '--config-dir', config,
+                                   '--module-dir', SPEECH_MODULES, '--communication-method', 'unix_socket',
+                                   '--socket-path', socket, '--pid-file', os.path.join(self.folder, 'speechd.pid')],
+                                  stdout=self._log('speech-dispatcher'), stderr=subprocess.STDOUT,
+                                  start_new_session=True)
+        self._processes.append(server)
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(socket):
+            if server.poll() is not None or time.monotonic() > deadline:
+                raise Failure('the speech server (speech-dispatcher) did not start: '
+                              + self.output('speech-dispatcher'))
+            time.sleep(0.1)
+        preferences = os.path.join(self.folder, 'orca')
+        os.mkdir(preferences)
+        environment = dict(os.environ, SPEECHD_ADDRESS=f'unix_socket:{socket}', LANGUAGE='en', LANG='C.UTF-8',
+                           LC_ALL='C.UTF-8', XDG_DATA_HOME=os.path.join(self.folder, 'data'))
+        orca = subprocess.Popen([ORCA, '--user-prefs', preferences, '--debug-file', self.debug_log],
+                                env=environment, stdout=self._log('orca'), stderr=subprocess.STDOUT,
+                                start_new_session=True)
+        self._processes.append(orca)
+        # Orca says so once it listens.
+        self.wait_for_words('Screen reader on', timeout=max(TIMEOUT, 60))
+        self._read = len(self._utterances())
+        return self
+
+    def stop(self):
+        for process in reversed(self._processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self._processes = []
+
+    def remove(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *error):
+        self.stop()
+        return False
+
+    # -- what was said
+
+    def _utterances(self):
+        with open(self.speech, encoding='utf-8', errors='replace') as said:
+            records = said.read().split(SEPARATOR)
+        return [spoken_words(record) for record in records[:-1]]
+
+    def _new(self):
+        return self._utterances()[self._read:]
+
+    def wait_for_words(self, words, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while not says(self._utterances(), words):
+            if time.monotonic() > deadline:
+                raise Failure(f'Orca did not say "{words}" within {timeout:.0f} s')
+            time.sleep(0.1)
+
+    def listen(self, expected=(), timeout=TIMEOUT):
+        """What Orca says from now until it falls silent: at least until every expected phrase has
+        been said (each within one utterance), then until SETTLE seconds pass without a word."""
+        deadline = time.monotonic() + timeout
+        heard, last_count, last_change = [], 0, time.monotonic()
+        while True:
+            heard = self._new()
+            now = time.monotonic()
+            if len(heard) != last_count:
+                last_count, last_change = len(heard), now
+            complete = all(says(heard, phrase) for phrase in expected)
+            if complete and heard and now - last_change >= SETTLE:
+                break
+            if complete and not expected and now - last_change >= SETTLE * 2:
+                break  # silence is an answer too
+            if now > deadline:
+                break
+            time.sleep(0.05)
+        self._read += len(heard)
+        return heard
+
+    def after(self, label, action, *expected, timeout=TIMEOUT):
+        """Does the action (a key press, typing), then returns what Orca said after it. Fails
+        unless every expected phrase was said."""
+        action()
+        heard = self.listen(expected, timeout)
+        self.transcript.append((label, heard))
+        absent = [phrase for phrase in expected if not says(heard, phrase)]
+        if absent:
+            raise Failure(f'after {label} Orca said {heard}, without {absent}')
+        return heard
+
+    def press(self, key, *expected, timeout=TIMEOUT):
+        """A key pressed (in xdotool's names: "Tab", "Return", "shift+Tab", "space")."""
+        return self.after(key, lambda: xdotool('key', '--clearmodifiers', key), *expected, timeout=timeout)
+
+    def type(self, text, *expected, timeout=TIMEOUT):
+        """Typing, key by key. A character that the keyboard map lacks (every Chinese one) is
+        put on a spare key first, as an input method would deliver it: xdotool's own way swaps
+        the map back while a slowed program still reads the key, and the character is lost."""
+        return self.after(f'typing "{text}"', lambda: type_keys(text), *expected, timeout=timeout)
+
+    def back_to(self, program, caption, *expected, timeout=TIMEOUT):
+        """After a message box closed, the window under it gets the keyboard again, as a desktop's
+        window manager gives it back; the session has none, so this does its part (the X input
+        focus) and returns what Orca says of the window coming back."""
+        wait_for('the message box to close',
+                 lambda: not any(window.role in ('dialog', 'alert') for window in program.windows()))
+        program.window(caption)
+
+        def focus():
+            found = subprocess.run(['xdotool', 'search', '--all', '--onlyvisible', '--pid', str(program.process.pid),
+                                    '--name', f'^{caption}$'], capture_output=True, text=True, timeout=30)
+            if not found.stdout.split():
+                raise Failure(f'{program.name} shows no X window "{caption}"')
+            xdotool('windowfocus', '--sync', found.stdout.split()[0])
+        return self.after(f'(the window manager gives "{caption}" the keyboard back)', focus, *expected,
+                          timeout=timeout)
+
+    def quiet(self):
+        """Lets whatever Orca is saying end and forgets it (the start of a window, say)."""
+        heard = self.listen()
+        if heard:
+            self.transcript.append(('(start)', heard))
+        return heard
+
+    def print_transcript(self, title):
+        lines = [f'--- what Orca said: {title}']
+        for label, heard in self.transcript:
+            lines.append(f'{label}: ' + ' | '.join(heard) if heard else f'{label}: (nothing)')
+        print('\n'.join(lines), flush=True)
+
+    def output(self, name):
+        try:
+            with open(os.path.join(self.folder, f'{name}.out'), encoding='utf-8', errors='replace') as out:
+                return out.read()[-4000:]
+        except OSError:
+            return ''
+
+    def debug_tail(self, count=60):
+        """The last events Orca took in and what it said of them."""
+        try:
+            with open(self.debug_log, encoding='utf-8', errors='replace') as log:
+                lines = [line for line in log if 'SPEECH OUTPUT' in line or 'EVENT MANAGER: object' in line
+                         or 'EVENT MANAGER: focus' in line or 'EVENT MANAGER: window' in line]
+            return ''.join(lines[-count:])
+        except OSError:
+            return ''
+
+
+# Keys that the session's keyboard map leaves empty; a character put on one stays there for the
+# rest of the session (the X server is the walk's own).
+SPARE_KEYCODES = list(range(255, 200, -1))
+_keysyms = {}
+
+
+def type_keys(text):
+    new = sorted({c for c in text if not (c.isascii() and c.isprintable()) and c not in _keysyms})
+    if new:
+        if len(_keysyms) + len(new) > len(SPARE_KEYCODES):
+            raise Failure(f'too many different characters typed in one session: {text}')
+        expressions = []
+        for char in new:
+            code = SPARE_KEYCODES[len(_keysyms)]
+            _keysyms[char] = f'U{ord(char):04X}'
+            expressions += ['-e', f'keycode {code} = {_keysyms[char]} {_keysyms[char]}']
+        subprocess.run(['xmodmap', *expressions], check=True, timeout=30)
+        time.sleep(0.3)  # the program reads the new map before the keys come
+    for char in text:
+        if char in _keysyms:
+            xdotool('key', _keysyms[char])
+        else:
+            xdotool('type', char)
+        time.sleep(0.06)
+
+
+def walk(body):
+    """Runs one screen-reader walk: Orca first, then the program named on the command line (with
+    the arguments after it), then body(program, reader). Prints the transcript; skips (77) only
+    when the screen reader or its speech server is not installed."""
+    import sys
+    from atspi import Program
+    absent = missing()
+    if absent:
+        print(f'SKIP: the screen reader is not installed ({", ".join(absent)}): '
+              'run scripts/install-deps.sh', file=sys.stderr)
+        sys.exit(SKIP)
+    path = sys.argv[1]
+    reader = ScreenReader()
+    failed = None
+    try:
+        with reader:
+            with Program(path, *sys.argv[2:]) as program:
+                program.application()
+                body(program, reader)
+    except Failure as failure:
+        failed = failure
+    finally:
+        reader.print_transcript(os.path.basename(path))
+    if failed is not None:
+        print(f'FAILED: {failed}\n--- the end of Orca\'s debug log:\n{reader.debug_tail()}', file=sys.stderr)
+        reader.remove()
+        sys.exit(1)
+    reader.remove()
+    print(f'{os.path.basename(path)}: the screen-reader walk passed')

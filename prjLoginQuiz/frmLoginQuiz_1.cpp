@@ -71,4 +71,4 @@ void frmLoginQuiz_1::cmdEnter_Click()
     }
 }
 
-void frmLoginQuiz_1::Command1_Click() { end(); }
+void frmLoginQuiz_1::Command1_Click() { Program::end(); }

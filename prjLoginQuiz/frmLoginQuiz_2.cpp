@@ -58,7 +58,7 @@ void frmLoginQuiz_2::Form_Load()
 }
 
 // Closing the quiz ends the program: the password form behind it is hidden for good.
-void frmLoginQuiz_2::Form_Unload() { end(); }
+void frmLoginQuiz_2::Form_Unload() { Program::end(); }
 
 void frmLoginQuiz_2::Command1_Click()
 {
@@ -79,4 +79,4 @@ void frmLoginQuiz_2::cmdNext_Click()
     txtAnswer->setFocusOrFail();
 }
 
-void frmLoginQuiz_2::Command2_Click() { end(); }
+void frmLoginQuiz_2::Command2_Click() { Program::end(); }

@@ -64,7 +64,7 @@ void Form1::Form_Load()
 }
 
 // Closing Form1 ends the program, and with it Form2, hidden or not.
-void Form1::Form_Unload() { end(); }
+void Form1::Form_Unload() { Program::end(); }
 
 void Form1::Command1_Click()
 {
@@ -104,4 +104,4 @@ void Form1::Command2_Click()
     Text4->setFocusOrFail();
 }
 
-void Form1::Command3_Click() { end(); }
+void Form1::Command3_Click() { Program::end(); }

@@ -42,7 +42,7 @@ frmObjectNames::frmObjectNames()
     on(cmdEx, &CommandButton::Click, &frmObjectNames::cmdEx_Click);
 }
 
-void frmObjectNames::Form_DblClick() { end(); }
+void frmObjectNames::Form_DblClick() { Program::end(); }
 
 void frmObjectNames::txtEx_Click()
 {

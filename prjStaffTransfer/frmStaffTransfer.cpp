@@ -113,4 +113,4 @@ void frmStaffTransfer::cmdMove_Click()
     });
 }
 
-void frmStaffTransfer::cmdExit_Click() { end(); }
+void frmStaffTransfer::cmdExit_Click() { Program::end(); }

@@ -15,8 +15,9 @@ TEST(EveryForm, BuildsFromItsLayoutTable)
             const BuiltLayout built = entry.make();
             ASSERT_NE(built.host, nullptr) << entry.name;
             EXPECT_EQ(entry.layout().form.name, QString::fromLatin1(entry.name));
-            if (built.form)
+            if (built.form) {
                 EXPECT_EQ(built.form->name(), QString::fromLatin1(entry.name));
+            }
             EXPECT_EQ(built.host->controls().size(), entry.layout().controls.size()) << entry.name;
             // The table alone, without the class and its handlers, builds the same controls.
             if (built.form) {

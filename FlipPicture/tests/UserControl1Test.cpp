@@ -207,7 +207,7 @@ TEST_F(FlipPictureHost, APictureThatCannotBeLoadedKeepsThePictureAndTheTurnAndIs
     EXPECT_NE(told.find("panda2.bmp"), std::string::npos) << told;
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << "told once: " << told;
     EXPECT_TRUE(modal.prompts().empty()) << "no message box in the host";
-    EXPECT_FALSE(Application::hasEnded());
+    EXPECT_FALSE(Program::hasEnded());
 
     // The failed tick left the turn with the second picture: it comes as soon as it loads.
     QImage blue = red;

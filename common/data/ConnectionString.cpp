@@ -50,12 +50,4 @@ QString ConnectionString::value(const QString &keyword) const
     return {};
 }
 
-bool ConnectionString::has(const QString &keyword) const
-{
-    for (const Entry &entry : mEntries)
-        if (entry.keyword.compare(keyword, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 } // namespace forms

@@ -14,7 +14,6 @@ public:
 
     // The value of a keyword, empty when the string does not give it. The last one given counts.
     QString value(const QString &keyword) const;
-    bool has(const QString &keyword) const;
 
     QString provider() const { return value(QStringLiteral("Provider")); }
     QString dataSource() const { return value(QStringLiteral("Data Source")); }

@@ -165,7 +165,7 @@ std::unique_ptr<RecordSet> openJet(const ConnectionString &connection, const Com
         throw DataError::fileNotFound(source);
     Mirror &mirror = currentMirror();
     if (mirror.path != path || !(mirror.identity == *identity) || !mirror.db) {
-        mirror = Mirror{path, *identity, forms::openSqlite(QStringLiteral(":memory:"), false, source), {}, {}, false};
+        mirror = Mirror{path, *identity, openSqliteDatabase(QStringLiteral(":memory:"), false, source), {}, {}, false};
     }
     const QString text = command.type == CommandTable ? wholeTableCommand(command.text) : command.text;
     const int seconds = command.commandTimeout > 0 ? command.commandTimeout : 30;

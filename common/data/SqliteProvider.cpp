@@ -14,7 +14,7 @@ std::unique_ptr<RecordSet> openSqlite(const ConnectionString &connection, const 
     const QString path = localDatabasePath(source);
     if (!QFileInfo(path).isFile())
         throw DataError::fileNotFound(source);
-    SqliteHandle db = forms::openSqlite(path, true, source);
+    SqliteHandle db = openSqliteDatabase(path, true, source);
     // A writer holding the file briefly is waited for; one that keeps it is reported.
     sqlite3_busy_timeout(db.get(), 1000);
     const QString text = command.type == CommandTable ? wholeTableCommand(command.text) : command.text;

@@ -133,7 +133,7 @@ int onlyReading(void *authorization, int action, const char *, const char *name,
 
 } // namespace
 
-SqliteHandle openSqlite(const QString &path, bool readOnly, const QString &source)
+SqliteHandle openSqliteDatabase(const QString &path, bool readOnly, const QString &source)
 {
     sqlite3 *db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;

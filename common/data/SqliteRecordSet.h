@@ -12,7 +12,7 @@ namespace forms {
 using SqliteHandle = std::shared_ptr<sqlite3>;
 
 // Opens a SQLite database (a file, or ":memory:"); raises `cannotRead` for `source` on failure.
-SqliteHandle openSqlite(const QString &path, bool readOnly, const QString &source);
+SqliteHandle openSqliteDatabase(const QString &path, bool readOnly, const QString &source);
 
 // The rows of one command on a SQLite database, read as they are asked for. The statement must
 // only read: one that would change the database is refused.

@@ -22,13 +22,13 @@ public:
     bool isNull() const { return mImage.isNull(); }
     bool isIcon() const { return mIsIcon; }
 
-    // The first (for an icon, the largest) image, at its own size in pixels.
+    // The first (for an icon, the largest) image, at its own size in pixels: the size that an
+    // image control takes and a graphical button shows it at.
     const QImage &image() const { return mImage; }
     QSize size() const { return mImage.size(); }
 
-    // As an icon: every size that the file holds. The size a graphical button shows it at.
+    // As an icon: every size that the file holds.
     const QIcon &icon() const { return mIcon; }
-    QSize iconSize() const { return mImage.size(); }
 
 private:
     friend Picture loadPicture(const QString &fixedPath);

@@ -197,7 +197,7 @@ void Application::unloaded(Form *form)
     FormsState &runtime = state();
     runtime.loaded.removeIf([form](const QPointer<Form> &loaded) { return !loaded || loaded == form; });
     if (runtime.loaded.isEmpty())
-        end();
+        Program::end();
 }
 
 void Application::resetForTesting()

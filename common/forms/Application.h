@@ -54,9 +54,6 @@ public:
     // The program's parsed command line; null where the runtime did not read it.
     const CommandLine *commandLine() const { return mCommandLine.get(); }
 
-    // The program's title: the default title of message and input boxes.
-    static QString title() { return Program::title(); }
-
     // Loads the start-up form (its Load handler runs), shows it and runs the event loop until the
     // program ends. Returns the process's exit code.
     // A copy of the program that already runs on this display is brought to the front instead:
@@ -69,17 +66,6 @@ public:
         showStartUp(instance<StartUpForm>());
         return exec();
     }
-
-    // Runs one event handler: not at all once the program has ended; a runtime error that escapes
-    // it gets the default handling.
-    static void dispatch(const std::function<void()> &handler) { Program::dispatch(handler); }
-
-    // Ends the program: every form and open file is closed at once and no further event runs.
-    static void end() { Program::end(); }
-    static bool hasEnded() { return Program::hasEnded(); }
-
-    // Runs when the program ends, before its forms close (open files register here).
-    static void atEnd(std::function<void()> closer) { Program::atEnd(std::move(closer)); }
 
     // The loaded forms, hidden ones included. The program ends when the last one is unloaded.
     static QList<Form *> loadedForms();
@@ -101,8 +87,5 @@ private:
     std::unique_ptr<QApplication> mToolkit;
     std::unique_ptr<SingleInstance> mOneCopy;
 };
-
-// Ends the program (the exit buttons of the programs).
-inline void end() { Application::end(); }
 
 } // namespace forms

@@ -27,7 +27,7 @@ void CommandButton::setPicture(const Picture &picture)
     // Only the graphical style shows a picture; the toolkit greys it when the button is disabled.
     if (mStyle == ButtonStyle::Graphical) {
         setIcon(picture.icon());
-        setIconSize(picture.isNull() ? QSize() : picture.iconSize());
+        setIconSize(picture.isNull() ? QSize() : picture.size());
     }
     updateAccessibleName(text());
 }

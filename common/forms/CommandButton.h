@@ -46,6 +46,9 @@ protected:
     ColorRoles colorRoles() override { return {QPalette::Button, QPalette::ButtonText, false}; }
 
 private:
+    // Caption is the button's; the toolkit's own would skip its accessible name.
+    using QPushButton::setText;
+
     Picture mPicture;
     int mStyle = ButtonStyle::Standard;
     bool mDefault = false;

@@ -457,8 +457,8 @@ void DrawingSurface::paintEvent(QPaintEvent *event)
             painter.fillRect(QRect(e.left() + 1, e.bottom(), e.width() - 1, 1), toQColor(bottomRight));
             painter.fillRect(QRect(e.right(), e.top() + 1, 1, e.height() - 1), toQColor(bottomRight));
         };
-        edge(0, 0x80000010 /* button shadow */, 0x80000014 /* button highlight */);
-        edge(1, 0x80000015 /* 3-D dark shadow */, 0x80000016 /* 3-D light */);
+        edge(0, SystemColor::ButtonShadow, SystemColor::ButtonHighlight);
+        edge(1, SystemColor::ThreeDDarkShadow, SystemColor::ThreeDLight);
     } else if (mBorder == 1) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -21,6 +21,10 @@ public:
 
     QString caption() const { return title(); }
     void setCaption(const QString &caption);
+
+private:
+    // Caption is the frame's; the toolkit's own would skip its accessible name.
+    using QGroupBox::setTitle;
 };
 
 } // namespace forms

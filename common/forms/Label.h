@@ -35,6 +35,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Caption is the label's; the toolkit's own would skip its accessible name.
+    using QLabel::setText;
+
     bool mBordered = false;
 };
 

@@ -28,6 +28,11 @@ signals:
 
 protected:
     ColorRoles colorRoles() override { return {QPalette::Base, QPalette::Text, false}; }
+
+private:
+    // ListIndex is the list box's; the toolkit's own would skip its range check and its Click.
+    using QListWidget::setCurrentItem;
+    using QListWidget::setCurrentRow;
 };
 
 } // namespace forms

@@ -43,6 +43,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // Caption is the button's; the toolkit's own would skip its accessible name.
+    using QRadioButton::setText;
+
     // The group's buttons in tab order, those that can take the focus.
     std::vector<OptionButton *> reachableButtons() const;
     // Leaves Tab to one button of the group: the selected one, else the first.

@@ -236,12 +236,12 @@ TEST(DefaultInstances, FirstReferenceLoadsAndHideKeepsTheFormLoaded)
 
     // Closing the visible form leaves the hidden one loaded: the program goes on.
     instance<SecondForm>().close();
-    EXPECT_FALSE(Application::hasEnded());
+    EXPECT_FALSE(Program::hasEnded());
     EXPECT_EQ(Application::loadedForms(), QList<Form *>{&first});
     // Closing the last loaded form ends it.
     first.Show();
     first.close();
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
 }
 
 // A form whose Unload ends the program, as the quiz forms do.
@@ -253,7 +253,7 @@ public:
     }
 
 private:
-    void Form_Unload() { end(); }
+    void Form_Unload() { Program::end(); }
 };
 
 TEST(DefaultInstances, AnUnloadHandlerCanEndTheProgramWhileAHiddenFormIsLoaded)
@@ -263,7 +263,7 @@ TEST(DefaultInstances, AnUnloadHandlerCanEndTheProgramWhileAHiddenFormIsLoaded)
     instance<EndingForm>().Show();
     showAndWait(&instance<EndingForm>());
     instance<EndingForm>().close();
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
     EXPECT_TRUE(Application::loadedForms().isEmpty());
 }
 

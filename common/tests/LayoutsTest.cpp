@@ -35,7 +35,7 @@ Layout withRow(const ControlRow &row) { return {{"frmCheck", formRow, 0, 0, 3000
 
 // What the compiler cannot see: a layout built by the wrong kind of host, a row of a kind that
 // only its host places. (A row that sets a property its kind does not read does not compile: the
-// layoutRows checks in tests/compile hold that.)
+// checks of common/tests/compile hold that.)
 TEST(LayoutCheck, ALayoutOfTheWrongHostOrAKindPlacedByItsHostIsALayoutError)
 {
     const Layout userControls{{"ctlOwn", userControlRow, 0, 0, 900, 900, ""}, {}};

@@ -40,25 +40,25 @@ TEST_F(LoadedLibrary, SeesTheHostEndTheProgramAndTheHostSeesItsEnd)
     ASSERT_TRUE(hasEnded && endProgram);
 
     EXPECT_FALSE(hasEnded());
-    forms::Application::end();
+    forms::Program::end();
     EXPECT_TRUE(hasEnded());
 
     forms::Application::resetForTesting();
     EXPECT_FALSE(hasEnded());
     endProgram();
-    EXPECT_TRUE(forms::Application::hasEnded());
+    EXPECT_TRUE(forms::Program::hasEnded());
 }
 
 TEST_F(LoadedLibrary, AttachesToTheHostsToolkitApplication)
 {
     auto *attaches = entry<bool(const QApplication *, const char16_t *)>("probeAttachesToTheHost");
     ASSERT_TRUE(attaches);
-    const QString title = forms::Application::title();
+    const QString title = forms::Program::title();
     EXPECT_TRUE(attaches(qApp, reinterpret_cast<const char16_t *>(title.utf16())));
     // The library's runtime is gone again; the host's application and title stay.
     EXPECT_NE(QCoreApplication::instance(), nullptr);
-    EXPECT_EQ(forms::Application::title(), title);
-    EXPECT_FALSE(forms::Application::hasEnded());
+    EXPECT_EQ(forms::Program::title(), title);
+    EXPECT_FALSE(forms::Program::hasEnded());
 }
 
 } // namespace

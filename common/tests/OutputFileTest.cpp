@@ -252,7 +252,7 @@ TEST_F(OutputFile, EndingTheProgramClosesOpenFiles)
 {
     openForOutput(1, target);
     writeBytes(1, "\"A01\",95\r\n");
-    Application::end();
+    Program::end();
     EXPECT_FALSE(isFileOpen(1));
     expectOnlyTarget(folder.path(), "\"A01\",95\r\n");
 }

@@ -218,7 +218,7 @@ TEST_F(Runtime, UntrappedErrorIsShownAndEndsTheProgram)
     EXPECT_TRUE(modal.prompts()[0].prompt.contains(QStringLiteral("13")));
     EXPECT_TRUE(modal.prompts()[0].prompt.contains(QStringLiteral("类型不匹配")));
     EXPECT_EQ(modal.prompts()[0].style, MsgBoxStyle::Critical);
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
 }
 
 TEST_F(Runtime, NoEventRunsAfterTheProgramEnds)
@@ -226,9 +226,9 @@ TEST_F(Runtime, NoEventRunsAfterTheProgramEnds)
     frmSample &form = start();
     QPointer<frmSample> alive(&form);
     auto *cmdLast = form.control<CommandButton>("cmdLast");
-    form.onClick = [] { end(); };
+    form.onClick = [] { Program::end(); };
     forms::testing::click(cmdLast);
-    ASSERT_TRUE(Application::hasEnded());
+    ASSERT_TRUE(Program::hasEnded());
     EXPECT_FALSE(form.isVisible());
     cmdLast->click();
     EXPECT_EQ(form.clicks, 1);
@@ -243,10 +243,10 @@ TEST_F(Runtime, ProgramEndsWhenItsLastLoadedFormClosesAndHiddenFormsCount)
     other.Show();
     other.Hide();
     form.close();
-    EXPECT_FALSE(Application::hasEnded());  // frmOther is hidden but loaded
+    EXPECT_FALSE(Program::hasEnded());  // frmOther is hidden but loaded
     EXPECT_EQ(Application::loadedForms(), QList<Form *>{&other});
     other.unload();
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
 }
 
 TEST_F(Runtime, AFormUnloadedAndReferencedAgainLoadsAfresh)

@@ -174,7 +174,7 @@ TEST_F(frmCharFigureTest, ATextOfAnyLengthPrintsWithoutFailing)
     ASSERT_EQ(printed.size(), 6u);
     EXPECT_EQ(printed.at(6).text.size(), 11 * 40000);
     EXPECT_EQ(printed.at(1).column, 10);
-    EXPECT_FALSE(Application::hasEnded());
+    EXPECT_FALSE(Program::hasEnded());
 }
 
 } // namespace

@@ -191,9 +191,9 @@ TEST_F(FlagFiles, AFlagThatCannotBeLoadedIsNamedAndTheDisplayStaysAsItWas)
         choose(form, {"optFlag"});
         click(form.cmdOk);
         EXPECT_EQ(modal.prompts(),
-                  (std::vector<Prompt>{{Prompt::MessageBox, c.expectedPrompt, MsgBoxStyle::Exclamation, Application::title()}}));
+                  (std::vector<Prompt>{{Prompt::MessageBox, c.expectedPrompt, MsgBoxStyle::Exclamation, Program::title()}}));
         EXPECT_EQ(shown(form), before) << c.country;
-        EXPECT_FALSE(Application::hasEnded());
+        EXPECT_FALSE(Program::hasEnded());
         // The program goes on: the capital still shows.
         choose(form, {"OptCapital"});
         click(form.cmdOk);

@@ -93,7 +93,7 @@ TEST_F(PasswordForm, EnterAsTheFirstActionIsAWrongTry)
 {
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(modal.prompts(), std::vector<Prompt>{retry(2)});
-    EXPECT_FALSE(Application::hasEnded());
+    EXPECT_FALSE(Program::hasEnded());
     EXPECT_EQ(QApplication::focusWidget(), form->txtPassword);
     EXPECT_TRUE(form->txtPassword->isEnabled());
 }
@@ -103,7 +103,7 @@ TEST_F(PasswordForm, EnterInThePasswordBoxEndsTheProgram)
     click(form->txtPassword);
     type(form->txtPassword, QStringLiteral("7395"));
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
     EXPECT_TRUE(modal.prompts().empty());
     EXPECT_FALSE(quizLoaded());
 }
@@ -183,23 +183,23 @@ TEST_F(PasswordForm, ThirdWrongPasswordLocksTheBox)
     pressKey(QApplication::focusWidget(), Qt::Key_Return);
     type(form->txtPassword, QStringLiteral("7395"));
     EXPECT_EQ(modal.prompts(), (std::vector<Prompt>{kLockedOut, kLockedOut}));
-    EXPECT_FALSE(Application::hasEnded());
+    EXPECT_FALSE(Program::hasEnded());
     EXPECT_EQ(form->txtPassword->text(), QStringLiteral("333"));
     EXPECT_FALSE(quizLoaded());
 
     click(form->Command1);
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
 }
 
 TEST_F(PasswordForm, ExitAndCloseBoxEndTheProgram)
 {
     enter(QStringLiteral("0"));
     form->close();
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
     Application::resetForTesting();
     SetUp();
     click(form->Command1);
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
 }
 
 TEST_F(PasswordForm, ANewPasswordReplacesTheDeliveredOne)

@@ -98,7 +98,7 @@ TEST_F(QuizForm, AnswersAgainstAKnownSum)
         quiz->txtAnswer->setText("");
         answer(QString::fromUtf8(c.answer));
         EXPECT_EQ(modal.prompts(), std::vector<Prompt>{c.right ? kRight : kWrong}) << c.answer;
-        EXPECT_FALSE(Application::hasEnded()) << c.answer;
+        EXPECT_FALSE(Program::hasEnded()) << c.answer;
         EXPECT_EQ(quiz->txtAnswer->text(), c.right ? QString::fromUtf8(c.answer) : QString()) << c.answer;
         // A wrong answer gives the emptied box the focus for another try.
         if (!c.right) {
@@ -137,14 +137,14 @@ TEST_F(QuizForm, NextSumEmptiesTheAnswerBox)
 TEST_F(QuizForm, ExitEndsTheProgramWithThePasswordForm)
 {
     click(quiz->Command2);
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
     EXPECT_TRUE(Application::loadedForms().isEmpty());
 }
 
 TEST_F(QuizForm, CloseBoxEndsTheProgramThoughThePasswordFormIsLoaded)
 {
     quiz->close();
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
     EXPECT_TRUE(Application::loadedForms().isEmpty());
 }
 

@@ -133,7 +133,7 @@ TEST_F(MeanQuizForm, EmptyOrLetteredBoxesCountAsZero)
         setNumbers(form->Text3, QString::fromUtf8(c.third));
         click(form->Command1);
         EXPECT_EQ(printedOnForm2(), std::vector<QString>{QString::fromUtf8(c.shown)}) << c.first << c.second << c.third;
-        EXPECT_FALSE(Application::hasEnded());
+        EXPECT_FALSE(Program::hasEnded());
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(MeanQuizForm, TimerHidesTheResultOnceAndStops)
     EXPECT_EQ(hides, 1);
     EXPECT_FALSE(form->Timer1->isEnabled());
     EXPECT_TRUE(form2Loaded());
-    EXPECT_FALSE(Application::hasEnded());
+    EXPECT_FALSE(Program::hasEnded());
 
     // "验证" again shows it again, redrawn from scratch.
     click(form->Command1);
@@ -227,7 +227,7 @@ TEST_F(MeanQuizForm, MissingOrUnreadablePictureLeavesThePlainFormAndAMessage)
         EXPECT_EQ(prompt.style, 48);
     }
     EXPECT_NE(modal.prompts()[0].prompt, modal.prompts()[1].prompt);
-    EXPECT_FALSE(Application::hasEnded());
+    EXPECT_FALSE(Program::hasEnded());
     Form2 &form2 = instance<Form2>();
     EXPECT_TRUE(form2.isVisible());
     EXPECT_TRUE(form2.picture().isNull());
@@ -276,7 +276,7 @@ TEST_F(MeanQuizForm, ClosingForm1EndsTheProgramWithForm2)
     click(form->Command1);
     ASSERT_TRUE(instance<Form2>().isVisible());
     form->close();
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
     EXPECT_TRUE(Application::loadedForms().isEmpty());
 }
 
@@ -284,10 +284,10 @@ TEST_F(MeanQuizForm, ClosingForm2LeavesForm1Running)
 {
     click(form->Command1);
     instance<Form2>().close();
-    EXPECT_FALSE(Application::hasEnded());
+    EXPECT_FALSE(Program::hasEnded());
     EXPECT_TRUE(form->isVisible());
     click(form->Command3);
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
 }
 
 // An icon file named like the cloud picture whose directory announces 65,535 images, every one

@@ -77,7 +77,7 @@ TEST(ObjectNames, EachClickShowsTheKindNameOfTheControlClickedAndADisabledContro
         click(byName(form, step.click));
         EXPECT_EQ(state(form), step.state) << "after a click on " << step.click;
     }
-    EXPECT_FALSE(Application::hasEnded());
+    EXPECT_FALSE(Program::hasEnded());
 }
 
 TEST(ObjectNames, TheClickedTextBoxCannotBeEditedAndTypedTextLastsUntilTheNextClick)
@@ -121,13 +121,13 @@ TEST(ObjectNames, ADoubleClickOnAControlClicksItADoubleClickOnTheFormEndsTheProg
         // Once more, on the control now disabled.
         doubleClick(byName(form, c.control));
         EXPECT_EQ(state(form), c.state) << c.control;
-        EXPECT_FALSE(Application::hasEnded()) << c.control;
+        EXPECT_FALSE(Program::hasEnded()) << c.control;
     }
     Application::resetForTesting();
     frmObjectNames &form = forms::testing::startProgram<frmObjectNames>();
     // Beside the controls: the form's own area.
     doubleClick(form.clientArea(), QPoint(10, 60));
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
 }
 
 TEST(ObjectNames, TheHandPointsOverEachControlAndEachShowsItsTipText)

@@ -36,7 +36,7 @@ protected:
         setRandomClock({});
         // No runtime error reached the user.
         EXPECT_EQ(modal.prompts(), std::vector<drive::Prompt>{});
-        EXPECT_FALSE(Application::hasEnded());
+        EXPECT_FALSE(Program::hasEnded());
     }
 
     // A pixel of the pad's inner area, as the mouse helpers take it (widget pixels).

@@ -276,12 +276,12 @@ TEST_F(StaffTransfer, MovingOneEmployeeLeavesOthersOfTheSameDepartmentAlone)
 TEST_F(StaffTransfer, ExitButtonAndCloseBoxEndTheProgram)
 {
     forms::testing::click(form->cmdExit);
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
     Application::resetForTesting();
     frmStaffTransfer &again = instance<frmStaffTransfer>();
     again.Show();
     again.close();
-    EXPECT_TRUE(Application::hasEnded());
+    EXPECT_TRUE(Program::hasEnded());
 }
 
 } // namespace

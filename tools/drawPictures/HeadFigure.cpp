@@ -26,10 +26,10 @@ void drawHead32(Canvas &canvas)
         ".......WWWWWWWWWW",
         "........WWWWW",
         "........WWWWW",
-        "....TTTTTTTTTTTTT",
-        "...TTTTTTTTTTTTTTT",
-        "..TTTTTTTTTTTTTTTTT",
-        "..TTTTTTTTTTTTTTTTT",
+        "....ccccccccccccc",
+        "...ccccccccccccccc",
+        "..ccccccccccccccccc",
+        "..ccccccccccccccccc",
     }, 0, 9);
 }
 
@@ -37,8 +37,8 @@ void drawHead32(Canvas &canvas)
 void drawDetails32(Canvas &canvas)
 {
     drawArt(canvas, {
-        "..............MM",
-        "..............MM",
+        "..............mm",
+        "..............mm",
     }, 0, 25);
 }
 
@@ -54,8 +54,8 @@ void drawHead16(Canvas &canvas)
         ".GWWWWWKKW",
         "..WWWWWWW",
         "....WWW",
-        ".TTTTTTTTT",
-        "TTTTTTTTTTT",
+        ".ccccccccc",
+        "ccccccccccc",
     }, 0, 5);
 }
 
@@ -63,10 +63,10 @@ void drawHead16(Canvas &canvas)
 void drawDetails16(Canvas &canvas)
 {
     drawArt(canvas, {
-        ".......M",
+        ".......m",
         "",
         "",
-        ".TTTTTTTTT",
+        ".ccccccccc",
     }, 0, 12);
 }
 

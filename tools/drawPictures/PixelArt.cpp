@@ -4,26 +4,28 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
 std::uint8_t inkOf(char letter)
 {
     switch (letter) {
     case 'K': return Ink::Black;
-    case 'W': return Ink::White;
-    case 'L': return Ink::LightGrey;
     case 'G': return Ink::Grey;
+    case 'L': return Ink::LightGrey;
+    case 'W': return Ink::White;
+    case 'R': return Ink::Red;
+    case 'r': return Ink::DarkRed;
+    case 'Y': return Ink::Yellow;
+    case 'y': return Ink::DarkYellow;
+    case 'B': return Ink::Blue;
+    case 'b': return Ink::DarkBlue;
     case 'C': return Ink::Cyan;
-    case 'T': return Ink::DarkCyan;
-    case 'M': return Ink::DarkMagenta;
-    case 'R': return Ink::DarkRed;
+    case 'c': return Ink::DarkCyan;
+    case 'M': return Ink::Magenta;
+    case 'm': return Ink::DarkMagenta;
     default:
         std::fprintf(stderr, "no ink for '%c'\n", letter);
         std::abort();
     }
 }
-
-} // namespace
 
 void drawArt(Canvas &canvas, std::initializer_list<const char *> rows, int left, int top)
 {

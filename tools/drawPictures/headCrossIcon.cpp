@@ -6,22 +6,22 @@ QByteArray drawHeadCrossIcon()
 {
     const pictures::IconImage large = headWithSign(32, {
         "..........",
-        ".RR....RR.",
-        "..RR..RR..",
-        "...RRRR...",
-        "....RR....",
-        "....RR....",
-        "...RRRR...",
-        "..RR..RR..",
-        ".RR....RR.",
+        ".rr....rr.",
+        "..rr..rr..",
+        "...rrrr...",
+        "....rr....",
+        "....rr....",
+        "...rrrr...",
+        "..rr..rr..",
+        ".rr....rr.",
         "..........",
     });
     const pictures::IconImage small = headWithSign(16, {
-        "R...R",
-        ".R.R.",
-        "..R..",
-        ".R.R.",
-        "R...R",
+        "r...r",
+        ".r.r.",
+        "..r..",
+        ".r.r.",
+        "r...r",
     });
     return pictures::iconFileBytes({large, small});
 }

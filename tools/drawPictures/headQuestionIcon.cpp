@@ -7,22 +7,22 @@ QByteArray drawHeadQuestionIcon()
 {
     const pictures::IconImage large = headWithSign(32, {
         "..........",
-        "...MMMM...",
-        "..MM..MM..",
-        "......MM..",
-        ".....MM...",
-        "....MM....",
-        "....MM....",
+        "...mmmm...",
+        "..mm..mm..",
+        "......mm..",
+        ".....mm...",
+        "....mm....",
+        "....mm....",
         "..........",
-        "....MM....",
-        "....MM....",
+        "....mm....",
+        "....mm....",
     });
     const pictures::IconImage small = headWithSign(16, {
-        ".MMM.",
-        "...M.",
-        "..M..",
+        ".mmm.",
+        "...m.",
+        "..m..",
         ".....",
-        "..M..",
+        "..m..",
     });
     return pictures::iconFileBytes({large, small});
 }

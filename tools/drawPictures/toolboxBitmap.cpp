@@ -3,47 +3,24 @@
 #include "BmpFile.h"
 #include "Canvas.h"
 #include "Pictures.h"
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-std::uint8_t inkOf(char letter)
-{
-    switch (letter) {
-    case '.': return Ink::LightGrey;
-    case 'K': return Ink::Black;
-    case 'B': return Ink::DarkBlue;
-    case 'W': return Ink::White;
-    case 'R': return Ink::Red;
-    case 'Y': return Ink::Yellow;
-    case 'D': return Ink::DarkYellow;
-    case 'G': return Ink::Grey;
-    default:
-        std::fprintf(stderr, "no ink for '%c'\n", letter);
-        std::abort();
-    }
-}
-
-} // namespace
+#include "PixelArt.h"
 
 QByteArray drawToolboxBitmap()
 {
     const char *rows[] = {
         "................",
         "KKKKKKKKKKKK....",
-        "KBBBBBBBBBBK....",
-        "KBBBBBBBBBBK..R.",
+        "KbbbbbbbbbbK....",
+        "KbbbbbbbbbbK..R.",
         "KKKKKKKKKKKK.RRR",
-        "KWWWWWWWWWWKRRRD",
-        "KWWWWWWWWWWYRRD.",
-        "KWWWWWWWWWYYYD..",
-        "KWWWWWWWWYYYD...",
-        "KWWWWWWWYYYD....",
-        "KWWWWWWYYYDK....",
-        "KWWWWWGYYDWK....",
-        "KKKKKGGGDKKK....",
+        "KWWWWWWWWWWKRRRy",
+        "KWWWWWWWWWWYRRy.",
+        "KWWWWWWWWWYYYy..",
+        "KWWWWWWWWYYYy...",
+        "KWWWWWWWYYYy....",
+        "KWWWWWWYYYyK....",
+        "KWWWWWGYYyWK....",
+        "KKKKKGGGyKKK....",
         "....KGG.........",
         "...K............",
     };
@@ -54,6 +31,7 @@ QByteArray drawToolboxBitmap()
     image.palette.assign(palette.begin(), palette.end());
     for (const char *row : rows)
         for (int x = 0; x < 16; ++x)
-            image.pixels.push_back(inkOf(row[x]));
+            // A bitmap has no transparent pixels: around the picture shows the toolbox's light grey.
+            image.pixels.push_back(row[x] == '.' ? Ink::LightGrey : inkOf(row[x]));
     return bmpFileBytes(image, 4);
 }

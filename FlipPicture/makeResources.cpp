@@ -1,5 +1,6 @@
 // makeResources DIR: writes FlipPicture's type library and its two interface identifier resources
 // (the 32-bit length 16, then the identifier's bytes) into DIR, for packing into the library file.
+#include "core/CommandLine.h"
 #include "Identity.h"
 #include "TypeLibraryWriter.h"
 #include "core/LittleEndian.h"
@@ -30,11 +31,12 @@ QByteArray identifierResource(const com::IID &iid)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: makeResources DIR\n");
-        return 2;
-    }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    forms::CommandLine commandLine(QStringLiteral("FlipPicture_makeResources"),
+                                   QStringLiteral("按控件库的标识写出它的类型库和两个接口标识资源，供构建打包进 FlipPicture.ocx。"));
+    commandLine.addArgument(QStringLiteral("文件夹"), QStringLiteral("写到这个文件夹里。"));
+    commandLine.setArgumentCount(1, 1);
+    commandLine.process(argc, argv);
+    const QDir dir(commandLine.arguments().at(0));
     const com::ControlLibrary library = flipPictureIdentity();
     return write(dir.filePath("typelib.ftlb"), com::typeLibraryBytes(com::typeLibraryOf(library)))
                    && write(dir.filePath("iid.bin"), identifierResource(library.defaultInterface))

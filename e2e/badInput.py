@@ -105,7 +105,7 @@ def configuration_unwritable(scratch):
         check(quiz.process.poll() is None, 'the login quiz ended')
         check(all(window.name != '计算' for window in quiz.windows()), 'the quiz opened with settings it cannot read')
         print(f'configuration unreadable: "{said}"')
-    tool = os.path.join(BUILD, 'tools', 'setLoginPassword')
+    tool = os.path.join(BUILD, 'tools', 'coursework-set-login-password')
     ended = run([tool], 'setLoginPassword', input='abc\n', env={**os.environ, 'XDG_CONFIG_HOME': config})
     check(ended.returncode == 1, f'setLoginPassword into an unwritable folder ended with {ended.returncode}')
     line = one_line(ended.stdout + ended.stderr, 'setLoginPassword')

@@ -4,9 +4,9 @@
 # their libraries in the install and none in the build tree. Then starts installed programs far
 # from the source tree: one offscreen, and one under Xvfb that must show a picture from the
 # installed samples, and report the picture once it is removed from them.
-#   checkInstall.sh BUILD_DIR MANIFEST SOURCE_DIR PYTHON LOOKS_FOR_INSTALLED_SAMPLES
+#   checkInstall.sh BUILD_DIR MANIFEST SOURCE_DIR PYTHON PROGRAMS_DIR (the programs' folder below the prefix)
 set -euo pipefail
-build=$1 manifest=$2 source=$3 python=$4 installedSamples=$5
+build=$1 manifest=$2 source=$3 python=$4 programs=$5
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/coursework-install.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 prefix=/opt/coursework
@@ -20,16 +20,28 @@ while IFS= read -r file; do
   [ -z "$file" ] || [ -e "$root/$file" ] || fail "not installed: $file"
 done < "$manifest"
 
+# Each entry starts an installed program by its full path, shows its own icon at every size, and
+# names its windows' class after itself.
 for entry in "$root"/share/applications/*.desktop; do
-  desktop-file-validate "$entry" || fail "invalid desktop entry: ${entry##*/}"
-  exec=$(sed -n 's/^Exec=//p' "$entry")
+  name=${entry##*/}
+  name=${name%.desktop}
+  desktop-file-validate "$entry" || fail "invalid desktop entry: $name"
+  exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
   icon=$(sed -n 's/^Icon=//p' "$entry")
-  [ -x "$root/bin/$exec" ] || fail "${entry##*/} starts $exec, which is not installed"
-  [ -f "$root/share/icons/hicolor/64x64/apps/$icon.png" ] || fail "${entry##*/} shows the icon $icon, which is not installed"
-  grep -q '^Name\[zh_CN\]=' "$entry" || fail "${entry##*/} has no Chinese name"
+  case $exec in
+    "$prefix"/*) [ -x "$scratch/root$exec" ] || fail "$name starts $exec, which is not installed" ;;
+    *) fail "$name starts $exec, not a program of the install by its full path" ;;
+  esac
+  [ "$icon" = "$name" ] || fail "$name shows the icon $icon"
+  for size in 16 32 48 64 128 256; do
+    file=$root/share/icons/hicolor/${size}x$size/apps/$icon.png
+    [ "$(identify -format %wx%h "$file" 2> /dev/null)" = "${size}x$size" ] || fail "$name has no $size-pixel icon"
+  done
+  [ "$(sed -n 's/^StartupWMClass=//p' "$entry")" = "$name" ] || fail "$name names another window class"
+  grep -q '^Name\[zh_CN\]=' "$entry" || fail "$name has no Chinese name"
 done
 
-for program in "$root"/bin/* "$root"/lib*/coursework/*; do
+for program in "$root"/bin/* "$root/$programs"/*; do
   [ -f "$program" ] || continue
   [ "$(head -c 4 "$program" | tail -c 3)" = ELF ] || continue
   if ldd "$program" | grep -q 'not found'; then
@@ -39,14 +51,14 @@ for program in "$root"/bin/* "$root"/lib*/coursework/*; do
     fail "${program##*/} looks for libraries in the build tree"
   fi
 done
-if ls "$root"/lib*/coursework/* > /dev/null 2>&1; then
-  ldd "$root/bin/prjWelcome" | grep -F "$root" > /dev/null || fail "prjWelcome does not take the installed runtime library"
+if ls "$root/$programs"/* > /dev/null 2>&1; then
+  ldd "$root/$programs/prjWelcome" | grep -F "$root" > /dev/null || fail "prjWelcome does not take the installed runtime library"
 fi
 
 # Offscreen, from the root folder, with settings of its own: the program starts and keeps running.
 config="$scratch/config"
 mkdir -p "$config"
-(cd / && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$config" exec "$root/bin/prjCountryFacts" > "$scratch/out.log" 2>&1) &
+(cd / && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$config" exec "$root/$programs/prjCountryFacts" > "$scratch/out.log" 2>&1) &
 started=$!
 sleep 3
 if kill -0 "$started" 2> /dev/null; then
@@ -63,27 +75,23 @@ fi
 cd /
 session=("$python" "$source/e2e/session.py" "$python")
 set +e
-"${session[@]}" "$source/e2e/scenarios/prjCountryFacts.py" "$root/bin/prjCountryFacts"
+"${session[@]}" "$source/e2e/scenarios/prjCountryFacts.py" "$root/$programs/prjCountryFacts"
 shown=$?
 set -e
 [ $shown -eq 77 ] && { echo "SKIP: no accessibility bus, the installed samples were not checked"; exit 77; }
 [ $shown -eq 0 ] || fail "the installed prjCountryFacts did not show its flag"
 
 # The installed host registers the installed control library, not the build's, and shows it.
-if [ -x "$root/bin/flipHost" ]; then
+if [ -x "$root/$programs/flipHost" ]; then
   store="$scratch/flip-config"
-  SESSION_CONFIG_HOME="$store" "${session[@]}" "$source/e2e/scenarios/FlipPicture.py" "$root/bin/flipHost" --register \
+  SESSION_CONFIG_HOME="$store" "${session[@]}" "$source/e2e/scenarios/FlipPicture.py" "$root/$programs/flipHost" --register \
     || fail "the installed flipHost did not show the control"
   grep -qF "$root/" "$store/coursework/registry.json" 2> /dev/null \
     || fail "the installed flipHost registered a control library outside the install"
 fi
-if [ "$installedSamples" = ON ]; then
-  find "$root/share/coursework/samples" -name '中国.gif' -delete
-  "${session[@]}" "$source/packaging/missingSample.py" "$root/bin/prjCountryFacts" \
-    || fail "with its sample removed from the install, prjCountryFacts still found it (from the source tree?)"
-else
-  echo "note: this runtime does not look for installed samples yet; the removed-sample check is left out"
-fi
+find "$root/share/coursework/samples" -name '中国.gif' -delete
+"${session[@]}" "$source/packaging/missingSample.py" "$root/$programs/prjCountryFacts" \
+  || fail "with its sample removed from the install, prjCountryFacts still found it (from the source tree?)"
 
 [ $failures -eq 0 ] && echo "install: all checks passed"
 exit $((failures > 0))

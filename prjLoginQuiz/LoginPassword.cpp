@@ -70,7 +70,7 @@ QByteArray currentDigest()
 {
     // Fails closed: only a missing file or a missing entry means the delivered password.
     const forms::SettingsFile settings = forms::readProgramSettings(QStringLiteral("prjLoginQuiz"));
-    const QString cannotCheck = QStringLiteral("，密码无法核对。请用 setLoginPassword 重新设置密码。");
+    const QString cannotCheck = QStringLiteral("，密码无法核对。请用 coursework-set-login-password 重新设置密码。");
     if (settings.state() == forms::SettingsFile::State::Refused)
         throw forms::Error::pathFileAccessError(settings.problem() + cannotCheck);
     if (const auto digest = settings.value(QString::fromLatin1(kSettingName))) {

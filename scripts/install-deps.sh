@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the suite needs and that are missing; installs nothing when
 # all are there. Runs apt-get as root, or through sudo for another user.
+#   install-deps.sh          what building and running need, and what the tests, benchmarks and
+#                            package checks need (scripts/test.sh)
+#   install-deps.sh --run    only what building and running the programs need (scripts/start.sh)
 set -euo pipefail
 
-packages=(
+# Building and running: the compiler and build tools, the toolkit with its X11 and Wayland
+# platforms and Chinese texts, the Chinese faces, the data libraries, the password hashing.
+run=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libxcb1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n libxcb1-dev
   fonts-arphic-uming fonts-arphic-ukai
-  libsqlite3-dev mdbtools mdbtools-dev libsodium-dev libgif-dev
-  libpq-dev postgresql
-  xvfb x11-utils x11-xserver-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi desktop-file-utils
-  orca speech-dispatcher
+  libsqlite3-dev libpq-dev mdbtools-dev libsodium-dev libgif-dev libqt6sql6-psql
 )
+# Tests, benchmarks and the package checks: GoogleTest and Google Benchmark, mdbtools' export to
+# compare with, a PostgreSQL server of their own, a graphical session with the accessibility bus
+# (Xvfb, and weston for Wayland), the screen reader, screenshots, and Debian's packaging tools.
+checks=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  mdbtools postgresql
+  xvfb x11-utils x11-xserver-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi weston
+  orca speech-dispatcher
+  desktop-file-utils appstream dpkg-dev lintian file
+)
+
+case "${1:-}" in
+  --run) packages=("${run[@]}") ;;
+  "") packages=("${run[@]}" "${checks[@]}") ;;
+  *) echo "usage: install-deps.sh [--run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the suite (a second start builds only what changed), and
-# starts its launcher, which needs a graphical session.
+# Installs what building and running need and is missing, builds the programs and tools (a second
+# start builds only what changed), and starts the launcher, which needs a graphical session.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${QT_QPA_PLATFORM:-}" in
@@ -12,9 +12,11 @@ case "${QT_QPA_PLATFORM:-}" in
     fi
     ;;
 esac
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --run
+# Only the programs and tools: no tests or benchmarks (a build folder that scripts/test.sh made
+# keeps its settings, and builds only these too).
 if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DFORMS_TESTS=OFF -DFORMS_BENCH=OFF
 fi
-cmake --build build
+cmake --build build --target suite
 exec build/tools/coursework

@@ -7,7 +7,7 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMS_SANITIZE=ON
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMS_SANITIZE=ON -DFORMS_TESTS=ON
 cmake --build build-sanitize -j "$jobs"
 (
   cd build-sanitize
@@ -20,6 +20,6 @@ cmake --build build-sanitize -j "$jobs"
     ctest --output-on-failure -j "$jobs"
 )
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DFORMS_TESTS=ON -DFORMS_BENCH=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")

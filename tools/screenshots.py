@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Screenshots of every form of the suite, for the README: each program runs under Xvfb, is led
-to each of its forms through the accessibility tree, and its window is captured. Also gives each
-program's icon (its start-up form, small) for the desktop entries.
+to each of its forms through the accessibility tree, and its window is captured. (The desktop
+entries' icons are drawn by tools/drawPictures, not shrunk from these.)
 
     tools/screenshots.py [BUILD_DIR]      (default: build)
 
-Writes docs/screenshots/<form>.png and docs/icons/<program>.png.
+Writes docs/screenshots/<form>.png.
 """
 import os
 import subprocess
@@ -16,7 +16,6 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(SOURCE, 'e2e'))
 
 SHOTS = os.path.join(SOURCE, 'docs', 'screenshots')
-ICONS = os.path.join(SOURCE, 'docs', 'icons')
 
 
 def capture(window_id, name):
@@ -33,11 +32,6 @@ def window_id(program, caption):
                               f'^{caption}$'], capture_output=True, text=True).stdout.split()
         return ids[-1] if ids else None
     return wait_for(f'the X window "{caption}"', found)
-
-
-def icon_of(shot, name):
-    subprocess.run(['convert', shot, '-resize', '64x64', '-background', 'none', '-gravity', 'center', '-extent',
-                    '64x64', '-strip', os.path.join(ICONS, f'{name}.png')], check=True)
 
 
 # The forms beyond the start-up form, and how to reach them.
@@ -94,8 +88,6 @@ def shoot(build):
             time.sleep(0.5)
             form = STARTUP_FORMS.get(name, 'frm' + name[3:] if name.startswith('prj') else name)
             shot = capture(window_id(program, caption), form)
-            if caption_given:  # a program: its desktop entry shows this as its icon
-                icon_of(shot, 'coursework' if name == 'launcher' else name)
             print(f'screenshots: {shot}')
             for form, form_caption in MORE_FORMS.get(name, lambda _: [])(program):
                 time.sleep(0.5)

@@ -41,6 +41,8 @@ public:
     bool isSet(const QString &option) const { return mParser.isSet(option); }
     QString value(const QString &option) const { return mParser.value(option); }
     QStringList arguments() const { return mParser.positionalArguments(); }
+    // The toolkit's parser, for what the above do not cover (an option given more than once).
+    const QCommandLineParser &parser() const { return mParser; }
 
     QString helpText() const;
     QString versionLine() const;

@@ -23,9 +23,12 @@ QString withSeparator(const QString &folder)
 
 QString DriveMap::samplesFolder(const QString &executableFolder)
 {
-    const QString installed = QDir::cleanPath(executableFolder + QStringLiteral("/../share/coursework/samples"));
-    if (!executableFolder.isEmpty() && QFileInfo(installed).isDir())
-        return installed;
+    // The tools on the path are in bin/, the programs in the suite's own library folder.
+    for (const QString &relative : {QStringLiteral("../share/coursework/samples"), QStringLiteral(FORMS_SAMPLES_FROM_PROGRAMS)}) {
+        const QString installed = QDir::cleanPath(executableFolder + QLatin1Char('/') + relative);
+        if (!executableFolder.isEmpty() && QFileInfo(installed).isDir())
+            return installed;
+    }
     return QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
 }
 

@@ -326,6 +326,10 @@ TEST(DriveMapDefault, AnInstalledSuiteFindsItsSamplesBesideItsPrograms)
     EXPECT_EQ(DriveMap::samplesFolder(programs), built);
     ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
     EXPECT_EQ(DriveMap::samplesFolder(programs), QDir::cleanPath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
+    // The programs themselves are in the suite's library folder.
+    const QString library = prefix.filePath(QStringLiteral(FORMS_INSTALL_LIBDIR));
+    ASSERT_TRUE(QDir().mkpath(library));
+    EXPECT_EQ(DriveMap::samplesFolder(library), QDir::cleanPath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
     // The test program itself runs from the build tree.
     EXPECT_EQ(DriveMap::defaultRoot(QLatin1Char('E')), built);
 }

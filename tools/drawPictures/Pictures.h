@@ -25,9 +25,12 @@ QByteArray drawToolboxBitmap();
 QByteArray drawPandaSitting();
 QByteArray drawPandaWaving();
 
+// The desktop entries' icons, each at every size of the icon theme (desktopIcons.cpp).
+std::vector<PictureDrawing> desktopIconDrawings();
+
 inline std::vector<PictureDrawing> allPictures()
 {
-    return {
+    std::vector<PictureDrawing> pictures{
         {QStringLiteral("prjStaffTransfer/res/arrow.ico"), drawArrowIcon},
         {QStringLiteral("samples/coursework/第2章/可执行文件/Clouds.jpg"), drawClouds},
         {QStringLiteral("prjObjectNames/res/hand.cur"), drawHandCursor},
@@ -41,4 +44,7 @@ inline std::vector<PictureDrawing> allPictures()
         {QStringLiteral("samples/coursework/第8章/例子/panda1.bmp"), drawPandaSitting},
         {QStringLiteral("samples/coursework/第8章/例子/panda2.bmp"), drawPandaWaving},
     };
+    for (PictureDrawing &icon : desktopIconDrawings())
+        pictures.push_back(std::move(icon));
+    return pictures;
 }

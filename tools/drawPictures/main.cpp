@@ -1,6 +1,7 @@
 // drawPictures ROOT: writes every picture of the project below ROOT (the source tree).
 // drawPictures --check ROOT: writes nothing; fails when a picture below ROOT differs from its drawing.
 #include "Pictures.h"
+#include "core/CommandLine.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,12 +10,15 @@
 
 int main(int argc, char **argv)
 {
-    const bool check = argc == 3 && QByteArray(argv[1]) == "--check";
-    if (argc != 2 && !check) {
-        std::fprintf(stderr, "usage: drawPictures [--check] SOURCE_ROOT\n");
-        return 2;
-    }
-    const QDir root(QString::fromLocal8Bit(argv[argc - 1]));
+    forms::CommandLine commandLine(QStringLiteral("drawPictures"),
+                                   QStringLiteral("画出项目自己的图片（图标、示例图片、测试用的图片），写到源代码树里。"));
+    const QString checkOnly = QStringLiteral("check");
+    commandLine.addOption(QCommandLineOption(checkOnly, QStringLiteral("什么都不写；有图片与它的画法不同时失败。")));
+    commandLine.addArgument(QStringLiteral("源代码树"), QStringLiteral("项目的根文件夹。"));
+    commandLine.setArgumentCount(1, 1);
+    commandLine.process(argc, argv);
+    const bool check = commandLine.isSet(checkOnly);
+    const QDir root(commandLine.arguments().at(0));
     int differing = 0;
     for (const PictureDrawing &picture : allPictures()) {
         const QByteArray bytes = picture.draw();

@@ -15,7 +15,7 @@ namespace {
 QString libraryToRegister()
 {
     const QString installed = QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QStringLiteral(FLIP_PICTURE_LIBRARY_FROM_BIN));
+                                  .filePath(QStringLiteral(FLIP_PICTURE_LIBRARY_BESIDE));
     return QFileInfo(installed).isFile() ? QDir::cleanPath(installed) : QStringLiteral(FLIP_PICTURE_LIBRARY);
 }
 

@@ -62,7 +62,8 @@ Start startOf(const Deliverable &deliverable, const QString &launcherDir)
     Start start;
     if (deliverable.host.isEmpty()) {
         const QString program =
-            firstExecutable(launcherDir, {deliverable.name, QStringLiteral("../%1/%1").arg(deliverable.name)});
+            firstExecutable(launcherDir, {QStringLiteral(SUITE_LIBRARY_DIR_FROM_BIN "/%1").arg(deliverable.name),
+                                          QStringLiteral("../%1/%1").arg(deliverable.name)});
         if (program.isEmpty())
             start.missing = QStringLiteral("未构建：找不到程序 %1").arg(deliverable.name);
         else
@@ -74,7 +75,8 @@ Start startOf(const Deliverable &deliverable, const QString &launcherDir)
         QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.isEmpty())
             continue;
-        const QString tool = firstExecutable(launcherDir, {words[0], QStringLiteral("../tools/%1").arg(words[0])});
+        const QString tool = firstExecutable(launcherDir, {QStringLiteral(SUITE_LIBRARY_DIR_FROM_BIN "/%1").arg(words[0]),
+                                                           QStringLiteral("../tools/%1").arg(words[0])});
         if (tool.isEmpty()) {
             start.missing = QStringLiteral("未构建：找不到宿主程序 %1").arg(words[0]);
             return start;

@@ -6,8 +6,8 @@
 
 // The suite's deliverables, read from the table that the build, the launcher, the desktop entries,
 // the screenshots and the end-to-end checks share (deliverables.tsv), and how to start each from the folder the launcher
-// runs in: a build tree (tools/launcher beside prjX/prjX) or an installed suite (all programs in
-// one folder).
+// runs in: a build tree (tools/coursework beside prjX/prjX) or an installed suite (the launcher in
+// bin/, the programs in the suite's own library folder).
 namespace suite {
 
 struct Deliverable {

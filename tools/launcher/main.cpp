@@ -4,6 +4,8 @@
 // deliverable that this build lacks keeps its row, disabled, with the reason.
 #include "Suite.h"
 
+#include "core/CommandLine.h"
+#include "core/Version.h"
 #include "forms/Display.h"
 #include "forms/SingleInstance.h"
 
@@ -19,9 +21,16 @@
 int main(int argc, char **argv)
 {
     const QString name = QStringLiteral("launcher");
+    forms::CommandLine commandLine(QStringLiteral("coursework"),
+                                   QStringLiteral("课程练习程序的启动器：列出十二个程序，每行一个按钮，单击就启动它；已经在运行的程序会被提到前面。"));
+    commandLine.acceptToolkitOptions();
+    commandLine.process(argc, argv);
     forms::requireDisplay(argc, argv, name);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(name);
+    // The desktop entry coursework.desktop: the window's class and app id.
+    QApplication::setApplicationName(QStringLiteral("coursework"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("coursework"));
+    QApplication::setApplicationVersion(forms::versionText());
     // A second start shows the launcher that is open.
     forms::SingleInstance oneCopy(name);
     if (!oneCopy.isFirst()) {

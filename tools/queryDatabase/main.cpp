@@ -2,6 +2,7 @@
 // for that connection string and command text, as CSV (RFC 4180, UTF-8): a header row of the
 // column names, then one line per row. A failure ends with a non-zero exit and one line on
 // standard error that says what could not be opened or run.
+#include "core/CommandLine.h"
 #include "core/RuntimeError.h"
 #include "data/Csv.h"
 #include "data/Provider.h"
@@ -11,15 +12,18 @@
 
 int main(int argc, char **argv)
 {
+    forms::CommandLine commandLine(QStringLiteral("coursework-query-database"),
+                                   QStringLiteral("按连接字符串打开数据库，执行一条只读的命令，把数据控件会得到的记录集输出为 CSV（UTF-8）。"));
+    commandLine.addArgument(QStringLiteral("连接字符串"),
+                            QStringLiteral("例如 \"Provider=SQLite;Data Source=文件\" 或 Jet 的 \"Provider=Microsoft.Jet.OLEDB.3.51;Data Source=文件\"。"));
+    commandLine.addArgument(QStringLiteral("命令文本"), QStringLiteral("一条只读的 SQL 语句。"));
+    commandLine.setArgumentCount(2, 2);
+    commandLine.process(argc, argv);
     QCoreApplication application(argc, argv);
-    if (argc != 3) {
-        std::fputs("用法：queryDatabase 连接字符串 命令文本\n", stderr);
-        return 2;
-    }
     try {
-        const forms::ConnectionString connection(QString::fromLocal8Bit(argv[1]));
+        const forms::ConnectionString connection(commandLine.arguments().at(0));
         forms::Command command;
-        command.text = QString::fromLocal8Bit(argv[2]);
+        command.text = commandLine.arguments().at(1);
         const std::unique_ptr<forms::RecordSet> records = forms::openRecordSet(connection, command);
         // Rows are written as they are read, so a large table never waits whole in memory.
         QByteArray out = forms::csvHeader(records->fields());

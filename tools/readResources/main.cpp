@@ -3,6 +3,8 @@
 // deliverable NAME (EXT "exe" for a program, "ocx" for a control library).
 #include "com/ElfSections.h"
 #include "com/Resources.h"
+#include "core/CommandLine.h"
+#include "core/Version.h"
 #include "com/VersionRecord.h"
 
 #include <QString>
@@ -15,7 +17,7 @@ QString idText(const com::ResourceId &id)
     return id.isNumber() ? QString::number(id.number) : QLatin1Char('"') + id.text + QLatin1Char('"');
 }
 
-int checkVersion(const std::vector<com::Resource> &resources, const QString &name, const QString &extension)
+int checkVersionRecord(const std::vector<com::Resource> &resources, const QString &name, const QString &extension)
 {
     const com::Resource *resource = com::findResource(resources, com::kVersionResource, 1);
     if (!resource) {
@@ -30,7 +32,7 @@ int checkVersion(const std::vector<com::Resource> &resources, const QString &nam
     const bool library = extension == QLatin1String("ocx");
     std::vector<std::pair<QString, QString>> strings = {
         {"ProductName", name},       {"InternalName", name},
-        {"FileVersion", "1.00"},     {"ProductVersion", "1.00"},
+        {"FileVersion", forms::versionRecordText()}, {"ProductVersion", forms::versionRecordText()},
         {"OriginalFilename", name + "." + extension},
     };
     if (library)
@@ -42,9 +44,10 @@ int checkVersion(const std::vector<com::Resource> &resources, const QString &nam
             ++faults;
         }
     };
-    const std::array<std::uint16_t, 4> one{1, 0, 0, 0};
-    expect(record->fileVersion == one, "file version is not 1.0.0.0");
-    expect(record->productVersion == one, "product version is not 1.0.0.0");
+    // The suite's one version, from project().
+    const std::array<std::uint16_t, 4> version = forms::versionNumbers();
+    expect(record->fileVersion == version, "file version is not the suite's");
+    expect(record->productVersion == version, "product version is not the suite's");
     expect(record->isLibrary == library, "file type");
     expect(record->language == 0x0804 && record->codePage == 1200, "language and code page");
     expect(resource->language == 0x0804, "resource language");
@@ -58,12 +61,22 @@ int checkVersion(const std::vector<com::Resource> &resources, const QString &nam
 
 int main(int argc, char **argv)
 {
-    const bool check = argc == 5 && QByteArray(argv[1]) == "--check-version";
-    if (argc != 2 && !check) {
-        std::fprintf(stderr, "usage: readResources [--check-version] FILE [NAME EXT]\n");
+    forms::CommandLine commandLine(QStringLiteral("readResources"),
+                                   QStringLiteral("列出一个构建出来的文件所带的资源；或核对它的版本记录。"));
+    const QString checkVersion = QStringLiteral("check-version");
+    commandLine.addOption(QCommandLineOption(checkVersion, QStringLiteral("核对版本记录：文件之后给出名称和扩展名（exe 或 ocx）。")));
+    commandLine.addArgument(QStringLiteral("文件"), QStringLiteral("程序或控件库的文件。"));
+    commandLine.addArgument(QStringLiteral("[名称 扩展名]"), QStringLiteral("与 --check-version 一起：版本记录应有的名称和扩展名。"));
+    commandLine.setArgumentCount(1, 3);
+    commandLine.process(argc, argv);
+    const bool check = commandLine.isSet(checkVersion);
+    const QStringList arguments = commandLine.arguments();
+    if (arguments.size() != (check ? 3 : 1)) {
+        std::fprintf(stderr, "readResources: %s；用 --help 查看用法\n",
+                     check ? "--check-version 需要文件、名称和扩展名" : "只给一个文件");
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[check ? 2 : 1]);
+    const QString &path = arguments[0];
     std::vector<com::Resource> resources;
     const com::HRESULT read = com::readEmbeddedResources(path, &resources);
     if (read == com::CO_E_DLLNOTFOUND) {
@@ -76,7 +89,7 @@ int main(int argc, char **argv)
         return 1;
     }
     if (check)
-        return checkVersion(resources, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+        return checkVersionRecord(resources, arguments[1], arguments[2]);
     for (const com::Resource &resource : resources)
         std::printf("type %s name %s language 0x%04X: %lld bytes\n", qPrintable(idText(resource.type)),
                     qPrintable(idText(resource.name)), resource.language, static_cast<long long>(resource.data.size()));

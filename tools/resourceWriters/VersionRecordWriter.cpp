@@ -1,6 +1,7 @@
 #include "VersionRecordWriter.h"
 
 #include "core/LittleEndian.h"
+#include "core/Version.h"
 
 #include <functional>
 
@@ -44,12 +45,14 @@ std::uint32_t low(const std::array<std::uint16_t, 4> &v) { return std::uint32_t(
 VersionRecord deliverableVersionRecord(const QString &name, const QString &extension)
 {
     VersionRecord record;
+    record.fileVersion = forms::versionNumbers();
+    record.productVersion = record.fileVersion;
     record.isLibrary = extension == QLatin1String("ocx");
     record.strings = {
         {QStringLiteral("ProductName"), name},
         {QStringLiteral("InternalName"), name},
-        {QStringLiteral("FileVersion"), QStringLiteral("1.00")},
-        {QStringLiteral("ProductVersion"), QStringLiteral("1.00")},
+        {QStringLiteral("FileVersion"), forms::versionRecordText()},
+        {QStringLiteral("ProductVersion"), forms::versionRecordText()},
         {QStringLiteral("OriginalFilename"), name + QLatin1Char('.') + extension},
     };
     if (record.isLibrary)

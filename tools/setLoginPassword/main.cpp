@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "core/CommandLine.h"
+
 #include <QSettings>
 #include <QStringDecoder>
 #include <csignal>
@@ -86,11 +88,15 @@ std::optional<std::string> refusal(const std::string &line, bool terminal, QStri
 
 int main(int argc, char **argv)
 {
-    const bool toDefaults = argc == 3 && std::string(argv[1]) == "--defaults";
-    if (argc != 1 && !toDefaults) {
-        std::fprintf(stderr, "用法：setLoginPassword [--defaults 设置文件] < 密码\n");
-        return 2;
-    }
+    forms::CommandLine commandLine(QStringLiteral("coursework-set-login-password"),
+                                   QStringLiteral("设置“密码”程序（prjLoginQuiz）的登录密码：从终端读两次，或从标准输入读一行，"
+                                                  "只把加盐的摘要写进用户的设置文件。"));
+    QCommandLineOption defaults(QStringLiteral("defaults"), QStringLiteral("把摘要写进这个设置文件，而不是用户的设置。"),
+                                QStringLiteral("设置文件"));
+    commandLine.addOption(defaults);
+    commandLine.process(argc, argv);
+    const bool toDefaults = commandLine.isSet(defaults.names().first());
+    const QString defaultsPath = commandLine.value(defaults.names().first());
     std::string password;
     if (!readPassword("新密码：", password)) {
         std::fprintf(stderr, "没有输入密码。\n");
@@ -112,7 +118,7 @@ int main(int argc, char **argv)
     try {
         if (toDefaults) {
             // Only the user's own configuration folder is made when missing, never another.
-            const QString path = QString::fromLocal8Bit(argv[2]);
+            const QString &path = defaultsPath;
             if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
                 std::fprintf(stderr, "文件夹“%s”不存在，密码未改变。\n",
                              qPrintable(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
@@ -122,7 +128,7 @@ int main(int argc, char **argv)
             defaults->setValue(loginPassword::kSettingName, QString::fromLatin1(loginPassword::digestOf(text)));
             defaults->sync();
             if (defaults->status() != QSettings::NoError) {
-                std::fprintf(stderr, "无法写入 %s\n", argv[2]);
+                std::fprintf(stderr, "无法写入 %s\n", qPrintable(path));
                 return 1;
             }
         } else {
@@ -131,8 +137,7 @@ int main(int argc, char **argv)
     } catch (const forms::RuntimeError &error) {
         // Say where it could not write (a configuration folder that cannot be made or written),
         // unless the error says so already.
-        const QString settings = toDefaults ? QString::fromLocal8Bit(argv[2])
-                                            : forms::programSettingsPath(QStringLiteral("prjLoginQuiz"));
+        const QString settings = toDefaults ? defaultsPath : forms::programSettingsPath(QStringLiteral("prjLoginQuiz"));
         const QString message = QString::fromUtf8(error.what());
         if (message.contains(settings))
             std::fprintf(stderr, "%s\n", qPrintable(message));

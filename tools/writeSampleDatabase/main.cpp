@@ -2,6 +2,7 @@
 // staff table. The file is replaced only when its bytes differ, so a build that runs this leaves
 // an unchanged sample alone.
 #include "StaffTable.h"
+#include "core/CommandLine.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -10,11 +11,12 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: writeSampleDatabase FILE\n", stderr);
-        return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[1]);
+    forms::CommandLine commandLine(QStringLiteral("writeSampleDatabase"),
+                                   QStringLiteral("写出“查询”程序的示例数据库：带职工表的 Jet 3 文件；内容没变时不动原文件。"));
+    commandLine.addArgument(QStringLiteral("文件"), QStringLiteral("要写的数据库文件。"));
+    commandLine.setArgumentCount(1, 1);
+    commandLine.process(argc, argv);
+    const QString path = commandLine.arguments().at(0);
     QByteArray bytes;
     try {
         bytes = jet::writeDatabase({staffTable()});
@@ -27,7 +29,7 @@ int main(int argc, char **argv)
         return 0;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        std::fprintf(stderr, "writeSampleDatabase: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "writeSampleDatabase: cannot write %s\n", qPrintable(path));
         return 1;
     }
     return 0;

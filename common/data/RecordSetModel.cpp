@@ -58,6 +58,10 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
     const QVariant &value = mRows[std::size_t(index.row())][std::size_t(index.column())];
     if (role == Qt::DisplayRole)
         return displayText(value);
+    // A screen reader passes over a cell that shows nothing without a word, and a row read
+    // aloud then loses a column: such a cell is read as empty. Other cells read as they show.
+    if (role == Qt::AccessibleTextRole && displayText(value).isEmpty())
+        return QStringLiteral("空白");
     if (role == Qt::TextAlignmentRole) {
         const int type = value.typeId();
         const bool number = type == QMetaType::LongLong || type == QMetaType::Double

@@ -21,6 +21,17 @@ void ListPart::append(const QString &entry) { addItem(entry); }
 
 QString ListPart::entry(int index) const { return item(index) ? item(index)->text() : QString(); }
 
+// Arriving in the list chooses nothing. The toolkit's list would make its first entry current
+// without showing it chosen: ListIndex would change by itself, and the first arrow key would then
+// pass over that entry (a list of one entry would not move at all, and a screen reader would never
+// read it). With no entry current, an arrow key goes to the first entry and chooses it.
+void ListPart::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->update();
+}
+
 // The list's viewport passes the mouse on even while the list is disabled; then it chooses nothing.
 void ListPart::mousePressEvent(QMouseEvent *event)
 {

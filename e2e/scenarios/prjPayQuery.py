@@ -11,8 +11,9 @@ def incomes(grid):
     cells = [cell.name for cell in grid.find_all(role='table cell', showing=False)]
     if not columns or '月收入' not in columns:
         return None
-    # Rows far below the grid's view may not be read in yet: their cells are empty.
-    return [float(value) for value in cells[columns.index('月收入')::len(columns)] if value]
+    # Rows far below the grid's view may not be read in yet: their cells are empty. A cell that
+    # shows nothing is read as "空白".
+    return [float(value) for value in cells[columns.index('月收入')::len(columns)] if value and value != '空白']
 
 
 def choose(program, form, band):

@@ -9,6 +9,7 @@
 #include "forms/Form.h"
 #include "testing/ScriptedModal.h"
 
+#include <QAccessible>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -93,4 +94,27 @@ TEST_F(DataControlTest, MaximumOfRecordsCutsTheRecordSet)
     Form form(gridLayout(path, 5));
     form.runLoad();
     EXPECT_EQ(allRows(form.control<DataGrid>("DataGrid1")->recordSetModel()), 5);
+}
+
+// A screen reader reads each cell by its name: a cell that shows nothing (马超 has no income) is
+// read as empty, where it would be passed over without a word; the others as they show.
+TEST_F(DataControlTest, AnEmptyCellIsReadAsEmpty)
+{
+    Form form(gridLayout(path, 0));
+    form.runLoad();
+    auto *grid = form.control<DataGrid>("DataGrid1");
+    ASSERT_EQ(allRows(grid->recordSetModel()), 13);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTableInterface *table = accessible->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const auto cellName = [&](int row, int column) {
+        QAccessibleInterface *cell = table->cellAt(row, column);
+        return cell ? cell->text(QAccessible::Name) : QStringLiteral("(no cell)");
+    };
+    EXPECT_EQ(cellName(12, 1), QStringLiteral("马超"));
+    EXPECT_EQ(cellName(12, 5), QStringLiteral("空白"));
+    EXPECT_EQ(cellName(11, 5), QStringLiteral("5200"));
+    // What the grid shows stays as it was.
+    EXPECT_EQ(grid->recordSetModel()->index(12, 5).data().toString(), QString());
 }

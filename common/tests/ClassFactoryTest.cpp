@@ -99,8 +99,9 @@ TEST_F(Factory, ALibraryCanBeUnloadedOnlyWithoutLiveObjectsAndLocks)
     for (const EntryPoint &entry : entryPoints) {
         SCOPED_TRACE(entry.name);
         auto objects = [&entry](int expected) {
-            if (entry.counts)
+            if (entry.counts) {
                 EXPECT_EQ(entry.counts->objects, expected);
+            }
         };
         EXPECT_EQ(entry.canUnloadNow(), S_OK);
         IClassFactory *classFactory = factory(entry);
@@ -114,8 +115,9 @@ TEST_F(Factory, ALibraryCanBeUnloadedOnlyWithoutLiveObjectsAndLocks)
         objects(2);
         EXPECT_EQ(classFactory->lpVtbl->LockServer(classFactory, 1), S_OK);
         EXPECT_EQ(classFactory->lpVtbl->LockServer(classFactory, 1), S_OK);
-        if (entry.counts)
+        if (entry.counts) {
             EXPECT_EQ(entry.counts->locks, 2);
+        }
         EXPECT_EQ(classFactory->lpVtbl->Release(classFactory), 0u);
         objects(1);
 
@@ -144,8 +146,9 @@ TEST_F(Factory, ALibraryCanBeUnloadedOnlyWithoutLiveObjectsAndLocks)
         EXPECT_EQ(again->lpVtbl->LockServer(again, 0), S_OK);
         EXPECT_EQ(again->lpVtbl->LockServer(again, 0), S_OK);
         EXPECT_EQ(again->lpVtbl->LockServer(again, 0), E_UNEXPECTED) << "an unlock without its lock";
-        if (entry.counts)
+        if (entry.counts) {
             EXPECT_EQ(entry.counts->locks, 0);
+        }
         EXPECT_EQ(again->lpVtbl->Release(again), 0u);
         EXPECT_EQ(entry.canUnloadNow(), S_OK);
     }
@@ -177,8 +180,9 @@ TEST_F(Factory, WrongRequestsGetResultCodesAndNoObject)
         EXPECT_EQ(classFactory->lpVtbl->CreateInstance(classFactory, nullptr, nullptr, &object), E_INVALIDARG);
         EXPECT_EQ(classFactory->lpVtbl->CreateInstance(classFactory, nullptr, &IID_IUnknown, nullptr), E_POINTER);
         EXPECT_EQ(classFactory->lpVtbl->QueryInterface(classFactory, &IID_IDispatch, &object), E_NOINTERFACE);
-        if (entry.counts)
+        if (entry.counts) {
             EXPECT_EQ(entry.counts->objects, 1) << "no instance was made";
+        }
 
         ASSERT_EQ(classFactory->lpVtbl->CreateInstance(classFactory, nullptr, &IID_IDispatch, &object), S_OK);
         auto *dispatch = static_cast<IDispatch *>(object);
@@ -214,8 +218,9 @@ TEST_F(Factory, AnInstanceAskedForFromAnotherThreadIsRefused)
             .join();
         EXPECT_EQ(result, RPC_E_WRONG_THREAD);
         EXPECT_EQ(object, nullptr);
-        if (entry.counts)
+        if (entry.counts) {
             EXPECT_EQ(entry.counts->objects, 1);
+        }
         classFactory->lpVtbl->Release(classFactory);
         EXPECT_EQ(entry.canUnloadNow(), S_OK);
     }

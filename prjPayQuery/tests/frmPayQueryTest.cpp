@@ -335,16 +335,16 @@ TEST_F(PayQuery, TypingInTheComboBoxQueriesNothingTheArrowKeysDo)
     EXPECT_EQ(form->Combo1->text(), QStringLiteral("2000-3000"));
     forms::testing::keyboardPress(Qt::Key_Return);
     EXPECT_EQ(form->Adodc1->recordSource(), everyone) << "Enter after a completion";
-    EXPECT_EQ(gridNumbers(), numbers(1001, 1013));
+    EXPECT_EQ(gridRows(), sampleRows(1001, 1013));
 
     // The arrow keys choose: down to the next band, up to the previous.
     forms::testing::keyboardPress(Qt::Key_Down);
     EXPECT_EQ(form->Combo1->text(), QStringLiteral("3000-4000"));
     EXPECT_EQ(form->Adodc1->recordSource(), bandQuery(2));
-    EXPECT_EQ(gridNumbers(), numbers(1008, 1010));
+    EXPECT_EQ(gridRows(), sampleRows(1008, 1010));
     forms::testing::keyboardPress(Qt::Key_Up);
     EXPECT_EQ(form->Adodc1->recordSource(), bandQuery(1));
-    EXPECT_EQ(gridNumbers(), numbers(1006, 1007));
+    EXPECT_EQ(gridRows(), sampleRows(1006, 1007));
     // Choosing in the list, opened from the keyboard.
     forms::testing::keyboardPress(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(form->Combo1->dropDown()->view()->isVisible());

@@ -178,7 +178,7 @@ TEST_F(RegisteredFlipPicture, AHostPlacesTheControlByItsProgIdAndReleasesItWithT
 }
 
 // What the class factory answers any wrong request is the runtime's (the factory tests of
-// common/tests); here the host's side.
+// common/tests/com); here the host's side.
 TEST_F(RegisteredFlipPicture, WrongPlacingRequestsGetResultCodesAndPlaceNothing)
 {
     forms::Form form({{"frmHost", forms::formRow, 0, 0, 3000, 1500, "host"}, {}});

@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
-#include "testing/SettingsFiles.h"
+#include "testing/FileFaults.h"
 
 #include <QApplication>
 #include <QClipboard>

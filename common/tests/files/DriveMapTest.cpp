@@ -1,16 +1,15 @@
-#include "files/DriveMap.h"
-#include "files/Picture.h"
+// The drive map: fixed paths resolved inside the mapped folders, the map as a user writes it,
+// and the default folders.
+#include "MappedDrive.h"
 #include "core/RuntimeError.h"
 #include "core/Settings.h"
+#include "files/DriveMap.h"
+#include "files/Picture.h"
+#include "testing/FileFaults.h"
 #include "testing/ScriptedModal.h"
-#include "testing/SettingsFiles.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
-#include <QScopeGuard>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,28 +20,6 @@
 using namespace forms;
 
 namespace {
-
-// A drive E mapped to a folder of the test's own, holding a few files.
-class MappedDrive : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root.isValid());
-        QDir(root.path()).mkpath(QStringLiteral("Coursework/第3章"));
-        write(QStringLiteral("Coursework/第3章/Flag.GIF"), "not a picture");
-        runtimeSettings()->setValue(QStringLiteral("drives/E"), root.path());
-    }
-    void TearDown() override { runtimeSettings()->remove(QStringLiteral("drives")); }
-
-    void write(const QString &relative, const QByteArray &bytes)
-    {
-        QFile file(root.filePath(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QTemporaryDir root;
-};
 
 TEST_F(MappedDrive, FixedPathsResolveCaseInsensitivelyInsideTheMappedFolder)
 {
@@ -77,65 +54,6 @@ TEST_F(MappedDrive, NothingResolvesOutsideTheMappedFolder)
         } catch (const RuntimeError &error) {
             EXPECT_EQ(error.number(), 76) << escape;
         }
-    }
-}
-
-TEST_F(MappedDrive, PictureLoadingReportsMissingAndUnreadableFiles)
-{
-    struct Case {
-        const char *fixed;
-        int error;
-    };
-    for (const Case c : {Case{"e:\\coursework\\第3章\\none.gif", 53}, Case{"e:\\coursework\\第3章\\flag.gif", 481},
-                         Case{"e:\\coursework", 53}}) {
-        try {
-            loadPicture(QString::fromUtf8(c.fixed));
-            ADD_FAILURE() << "loaded " << c.fixed;
-        } catch (const RuntimeError &error) {
-            EXPECT_EQ(error.number(), c.error) << c.fixed;
-            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.fixed))) << c.fixed;
-        }
-    }
-}
-
-// A small JPEG file whose header claims 60,000 x 60,000 pixels is refused before decoding, saying
-// why.
-TEST_F(MappedDrive, APictureOfTooManyPixelsIsRefusedWithTheReason)
-{
-    QImage small(64, 64, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(small.save(&buffer, "JPEG"));
-    const qsizetype frame = jpeg.indexOf("\xff\xc0");  // the frame header: precision, height, width
-    ASSERT_GT(frame, 0);
-    for (int at : {5, 7}) {
-        jpeg[frame + at] = char(60000 >> 8);
-        jpeg[frame + at + 1] = char(60000 & 0xFF);
-    }
-    write(QStringLiteral("Coursework/huge.jpg"), jpeg);
-    try {
-        loadPicture(QStringLiteral("e:\\coursework\\huge.jpg"));
-        ADD_FAILURE() << "loaded";
-    } catch (const RuntimeError &error) {
-        EXPECT_EQ(error.number(), 481);
-        EXPECT_TRUE(error.message().contains(QStringLiteral("e:\\coursework\\huge.jpg"))) << error.what();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("60000×60000"))) << error.what();
-    }
-}
-
-TEST_F(MappedDrive, BitmapAndJpegPicturesLoadThroughTheDriveMap)
-{
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(QColor(0, 0, 255));
-    ASSERT_TRUE(image.save(root.filePath(QStringLiteral("Coursework/Blue.BMP")), "BMP"));
-    ASSERT_TRUE(image.save(root.filePath(QStringLiteral("Coursework/blue.jpg")), "JPEG"));
-    for (const char *fixed : {"e:\\coursework\\blue.bmp", "E:\\COURSEWORK\\BLUE.JPG"}) {
-        const Picture picture = loadPicture(QString::fromUtf8(fixed));
-        EXPECT_EQ(picture.size(), QSize(30, 20)) << fixed;
-        EXPECT_FALSE(picture.isIcon());
-        EXPECT_LE(std::abs(QColor(picture.image().pixel(15, 10)).blue() - 255), 2) << fixed;
     }
 }
 
@@ -212,27 +130,6 @@ TEST_F(HandWrittenDriveMap, AFolderThatIsNotAbsoluteIsRefusedNamingTheSetting)
             EXPECT_TRUE(error.message().contains(QStringLiteral("drives/E"))) << error.what();
             EXPECT_TRUE(error.message().contains(forms::runtimeSettingsPath())) << error.what();
         }
-    }
-}
-
-// Every text the toolkit writes as a value reads back as that text (a leading "@" and a NUL,
-// found by fuzzing, are written with marks of the toolkit's own).
-TEST(SettingsFile, ReadsBackWhatTheToolkitWrites)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("written.conf"));
-    const QString values[] = {
-        QStringLiteral("/home/me/files,2024"), QStringLiteral(" blanks around "), QStringLiteral("a\"b\\c;d=e"),
-        QStringLiteral("@home"), QStringLiteral("@String(x)"), QString::fromUtf16(u"nul\0inside"),
-        QStringLiteral("中文 路径"), QStringLiteral("tab\tand\x01 1f"), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$a$b"),
-    };
-    for (const QString &value : values) {
-        QFile::remove(path);
-        QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("drives/E"), value);
-        const SettingsFile read = SettingsFile::read(path);
-        ASSERT_EQ(read.state(), SettingsFile::State::Read) << read.problem().toStdString();
-        EXPECT_EQ(read.value(QStringLiteral("drives/E")).value_or(QStringLiteral("(none)")).toStdU16String(),
-                  value.toStdU16String());
     }
 }
 
@@ -332,24 +229,6 @@ TEST(DriveMapDefault, AnInstalledSuiteFindsItsSamplesBesideItsPrograms)
     EXPECT_EQ(DriveMap::samplesFolder(library), QDir::cleanPath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
     // The test program itself runs from the build tree.
     EXPECT_EQ(DriveMap::defaultRoot(QLatin1Char('E')), built);
-}
-
-TEST(IconPicture, LoadsWithEverySizeColourAndTransparency)
-{
-    const QString path = QStringLiteral(FORMS_TEST_FIXTURES "/twoSizes.ico");
-    const Picture picture = Picture::fromFile(path);
-    EXPECT_TRUE(picture.isIcon());
-    EXPECT_EQ(picture.size(), QSize(32, 32));
-    EXPECT_EQ(picture.icon().availableSizes().size(), 2);
-    const QImage image = picture.image().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
-    EXPECT_EQ(image.pixel(31, 31), qRgb(0, 0, 0));
-    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
-    QImageReader reader(path);
-    ASSERT_TRUE(reader.jumpToImage(1));
-    const QImage second = reader.read().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(second.size(), QSize(16, 16));
-    EXPECT_EQ(second.pixel(8, 8), qRgb(0, 128, 128));
 }
 
 } // namespace

@@ -1,31 +1,24 @@
-// The list box, the menu bar and its items, and the save-file dialog component, each on a form
-// of the test's own.
+// The list box, on a form of the test's own.
 #include "core/RuntimeError.h"
 #include "core/Settings.h"
+#include "forms/Colors.h"
+#include "forms/CommandButton.h"
 #include "forms/CommonDialog.h"
+#include "forms/DrawingSurface.h"
 #include "forms/Form.h"
 #include "forms/ListBox.h"
 #include "forms/MenuItem.h"
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QTest>
-#include <QTimer>
-#include <QTemporaryDir>
+#include <QScrollBar>
 #include <gtest/gtest.h>
-
-namespace {
 
 using namespace forms;
 namespace drive = forms::testing;
+
+namespace {
 
 const Layout kListForm{{"frmList", formRow, 0, 0, 3000, 3000, "list"},
                        {{"lstNames", kind<ListBox>, 150, 150, 1500, 1500, "", {.tabIndex = 0}}}};
@@ -67,142 +60,68 @@ TEST(ListBox, EntriesStayInTheOrderAddedAndAClickChoosesOne)
     EXPECT_EQ(clicks, 3);
 }
 
-const Layout kMenuForm{{"frmMenu", formRow, 0, 0, 3000, 1500, "menu"},
-                       {{"mnuFile", kind<MenuItem>, 0, 0, 0, 0, "文件"},
-                        {"mnuOpen", kind<MenuItem>, 0, 0, 0, 0, "打开", {.container = "mnuFile"}},
-                        {"mnuQuit", kind<MenuItem>, 0, 0, 0, 0, "退出", {.enabled = false, .container = "mnuFile"}},
-                        {"mnuHelp", kind<MenuItem>, 0, 0, 0, 0, "帮助"}}};
+const Layout kLists{
+    {"frmLists", formRow, 0, 0, 6000, 2000, "lists"},
+    {
+        {"lstNarrow", kind<ListBox>, 120, 120, 1335, 960, "", {.tabIndex = 0}},
+        {"lstWide", kind<ListBox>, 1800, 120, 4000, 960, "", {.tabIndex = 1}},
+    },
+};
 
-TEST(Menus, RowsWithoutAContainerAreTheBarsMenusAndTheirItemsRaiseClickWhenChosen)
+// More lines than fit, each longer than the list is wide: a vertical bar, never a horizontal
+// one, and each line cut at the list's edge as the wide list shows its start, not shortened.
+TEST(ListBars, AListScrollsUpAndDownOnlyAndCutsLongLinesAtItsEdge)
 {
-    Form form(kMenuForm);
-    drive::showAndWait(&form);
-    QStringList menus;
-    for (QAction *menu : form.menuBar()->actions())
-        menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"文件", "帮助"}));
+    Form form(kLists);
+    auto *narrow = form.control<ListBox>("lstNarrow");
+    auto *wide = form.control<ListBox>("lstWide");
+    for (int i = 0; i < 20; ++i)
+        for (ListBox *list : {narrow, wide})
+            list->addItem(QStringLiteral("A%1        9%2 and more").arg(i, 2, 10, QLatin1Char('0')).arg(i));
+    forms::testing::showAndWait(&form);
+    EXPECT_TRUE(narrow->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(narrow->horizontalScrollBar()->isVisible());
 
-    auto *open = form.control<MenuItem>("mnuOpen");
-    auto *quit = form.control<MenuItem>("mnuQuit");
-    int opened = 0, quitted = 0;
-    QObject::connect(open, &MenuItem::Click, [&] { ++opened; });
-    QObject::connect(quit, &MenuItem::Click, [&] { ++quitted; });
-    drive::chooseMenuItem(open->action());
-    EXPECT_EQ(opened, 1);
-    // A disabled item raises nothing; enabled again, it does.
-    drive::chooseMenuItem(quit->action());
-    EXPECT_EQ(quitted, 0);
-    quit->setEnabled(true);
-    drive::chooseMenuItem(quit->action());
-    EXPECT_EQ(quitted, 1);
-    EXPECT_EQ(form.control<MenuItem>("mnuFile")->widget(), nullptr);
+    const QRect firstLine = narrow->visualItemRect(narrow->item(0));
+    ASSERT_FALSE(firstLine.isEmpty());
+    const int width = narrow->viewport()->width();
+    const QImage cut = narrow->viewport()->grab(QRect(0, firstLine.top(), width, firstLine.height())).toImage();
+    const QImage whole = wide->viewport()->grab(QRect(0, firstLine.top(), width, firstLine.height())).toImage();
+    EXPECT_EQ(cut, whole);
 }
 
-const Layout kDialogForm{{"frmDialog", formRow, 0, 0, 3000, 1500, "dialog"},
-                         {{"dlgSave", kind<CommonDialog>, 0, 0, 0, 0, ""}}};
+const Layout kListAfterButton{{"frmListKeys", formRow, 0, 0, 3000, 3000, "list keys"},
+                              {{"cmdFirst", kind<CommandButton>, 150, 150, 900, 400, "先", {.tabIndex = 0}},
+                               {"lstEntries", kind<ListBox>, 150, 700, 1500, 1500, "", {.tabIndex = 1}}}};
 
-TEST(CommonDialog, CancelKeepsTheFileNameAndRaisesOnlyWithCancelError)
+TEST(ListKeys, ArrivingChoosesNothingAndTheFirstArrowChoosesTheFirstEntry)
 {
-    QTemporaryDir driveD;
-    runtimeSettings()->setValue(QStringLiteral("drives/D"), driveD.path());
-    drive::ScriptedModal modal;
-    Form form(kDialogForm);
-    auto *dialog = form.control<CommonDialog>("dlgSave");
-    dialog->setInitDir("d:\\");
-    dialog->setFlags(0);
+    for (const QStringList &entries : {QStringList{QStringLiteral("A01        95")},
+                                       QStringList{QStringLiteral("A01        95"), QStringLiteral("B7         -5")}}) {
+        Form form(kListAfterButton);
+        drive::showAndWait(&form);
+        auto *button = form.control<CommandButton>("cmdFirst");
+        auto *list = form.control<ListBox>("lstEntries");
+        for (const QString &entry : entries)
+            list->addItem(entry);
+        int clicks = 0;
+        QObject::connect(list, &ListBox::Click, [&] { ++clicks; });
+        button->setFocus();
+        drive::pressKey(button, Qt::Key_Tab);
+        ASSERT_TRUE(list->hasFocus()) << entries.size() << " entries";
+        EXPECT_EQ(list->listIndex(), -1) << entries.size() << " entries";
+        EXPECT_EQ(clicks, 0) << entries.size() << " entries";
 
-    modal.cancelFileDialog();
-    dialog->setAction(CommonDialog::kShowSave);  // no CancelError: Cancel returns
-    EXPECT_EQ(dialog->fileName(), QString());
-    EXPECT_EQ(modal.saveFileRequests().back().folder, QDir::cleanPath(driveD.path()));
-    EXPECT_FALSE(modal.saveFileRequests().back().confirmOverwrite);
+        drive::pressKey(list, Qt::Key_Down);
+        EXPECT_EQ(list->listIndex(), 0) << entries.size() << " entries";
+        EXPECT_EQ(clicks, 1) << entries.size() << " entries";
+        EXPECT_EQ(list->selectedItems().size(), 1) << entries.size() << " entries";
 
-    const QString chosen = driveD.filePath(QStringLiteral("sub/x.dat"));
-    modal.chooseFile(chosen);
-    dialog->setAction(CommonDialog::kShowSave);
-    EXPECT_EQ(dialog->fileName(), chosen);
-
-    dialog->setCancelError(true);
-    modal.cancelFileDialog();
-    try {
-        dialog->setAction(CommonDialog::kShowSave);
-        ADD_FAILURE() << "Cancel returned";
-    } catch (const RuntimeError &error) {
-        EXPECT_EQ(error.number(), 32755);
-    }
-    // Offered again, in its own folder.
-    EXPECT_EQ(modal.saveFileRequests().back().fileName, chosen);
-    EXPECT_EQ(modal.saveFileRequests().back().folder, driveD.filePath(QStringLiteral("sub")));
-    EXPECT_EQ(dialog->fileName(), chosen);
-    EXPECT_THROW(dialog->setAction(1), RuntimeError);
-    runtimeSettings()->remove(QStringLiteral("drives/D"));
-}
-
-// The toolkit's own dialog, answered by typing names into it: a name with a double quote, which
-// the toolkit would cut down to a piece of itself, is refused, and the dialog stays open.
-TEST(SaveFileDialog, SavesUnderTheNameAsTypedOrRefusesIt)
-{
-    QTemporaryDir folder;
-    QStringList typed{QStringLiteral("成绩\"2班\".dat"), QStringLiteral("\"scores.dat\"")};
-    QStringList refusals;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            refusals << box->text();
-            box->buttons().constFirst()->click();
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && !typed.isEmpty()) {
-            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(edit, nullptr);
-            edit->setText(typed.takeFirst());
-            // Pressed once this tick is over: the refusal is a modal box of its own.
-            QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
-        }
-    });
-    poll.start();
-    const auto chosen = modalSeam().saveFileDialog({"保存文件", folder.path(), "", "*.dat|*.dat", true});
-    poll.stop();
-    EXPECT_EQ(chosen, folder.filePath(QStringLiteral("scores.dat")));
-    EXPECT_EQ(refusals, QStringList{QStringLiteral("文件名不能含有双引号：\n成绩\"2班\".dat")});
-}
-
-// The toolkit's own dialog asks before a chosen file that is there already is replaced, where the
-// request says so: "否" leaves the dialog open, "是" chooses the file.
-TEST(SaveFileDialog, AsksBeforeReplacingAnExistingFileWhenTheRequestSaysSo)
-{
-    QTemporaryDir folder;
-    QFile existing(folder.filePath(QStringLiteral("scores.dat")));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.close();
-    for (const bool confirm : {true, false}) {
-        QStringList typed(confirm ? 2 : 1, QStringLiteral("scores.dat"));
-        std::vector<QMessageBox::StandardButton> answers{QMessageBox::No, QMessageBox::Yes};
-        QStringList asked;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal); box && !answers.empty()) {
-                asked << box->text();
-                QAbstractButton *answer = box->button(answers.front());
-                answers.erase(answers.begin());
-                ASSERT_NE(answer, nullptr) << box->text().toStdString();
-                answer->click();
-            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && !typed.isEmpty()) {
-                auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(edit, nullptr);
-                edit->setText(typed.takeFirst());
-                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
-            }
-        });
-        poll.start();
-        const auto chosen = modalSeam().saveFileDialog({"保存文件", folder.path(), "", "*.dat|*.dat", confirm});
-        poll.stop();
-        EXPECT_EQ(chosen, existing.fileName()) << confirm;
-        EXPECT_EQ(asked.size(), confirm ? 2 : 0) << asked.join(QLatin1Char('|')).toStdString();
-        for (const QString &question : asked)
-            EXPECT_TRUE(question.contains(QStringLiteral("scores.dat"))) << question.toStdString();
+        // Leaving and coming back keeps the entry chosen.
+        drive::pressKey(list, Qt::Key_Backtab);
+        drive::pressKey(button, Qt::Key_Tab);
+        EXPECT_EQ(list->listIndex(), 0) << entries.size() << " entries";
+        EXPECT_EQ(clicks, 1) << entries.size() << " entries";
     }
 }
 

@@ -6,7 +6,7 @@
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-fuzzConversions fuzzDriveMap fuzzSettings fuzzPicture fuzzElfSections fuzzResources fuzzVersionRecord fuzzTypeLibrary}
+targets=${*:-fuzzConversions fuzzDriveMap fuzzSettings fuzzPicture fuzzElfSections fuzzResources fuzzVersionRecord fuzzTypeLibrary fuzzJetReader}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 
@@ -43,6 +43,7 @@ for target in $targets; do
                              printf '%s' "$seed" > "$corpus/seed-$(printf '%s' "$seed" | md5sum | cut -c1-8)"; done ;;
         fuzzDriveMap) printf '+/\ne:\\coursework\\flag.gif' > "$corpus/seed-root"
                       printf '/\ne:\\tmp' > "$corpus/seed-top" ;;
+        fuzzJetReader) cp -n "$root"/../shared/fixtures/jet/*.mdb "$root"/samples/coursework/*/*/*.mdb "$corpus"/ 2>/dev/null || true ;;
         fuzzElfSections) cp -n "$build"/common/libformsEmptyHandedLibrary.so "$corpus"/ 2>/dev/null || true ;;
         fuzzResources) for packed in "$build"/*/*_resources/resources.res; do
                            cp -n "$packed" "$corpus/$(basename "$(dirname "$packed")").res"; done ;;

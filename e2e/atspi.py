@@ -206,9 +206,34 @@ def keys(*names):
     xdotool('key', '--delay', '60', *names)
 
 
+# Keycodes that no key of the server's keyboard uses, bound to the characters a walk types that
+# the keyboard has no key for (as an input method would deliver them).
+SPARE_KEYCODES = list(range(255, 200, -1))
+_keysyms = {}
+
+
 def type_keys(text):
-    """Typing, key by key, into the control that has the focus."""
-    xdotool('type', '--delay', '60', text)
+    """Typing, key by key, into the control that has the focus. A character without a key of
+    its own is bound to a spare keycode once, before it is pressed: xdotool's own way remaps a
+    keycode for each key and restores it at once, and a program slow to read its key events (under
+    the sanitizers) then reads another character."""
+    new = sorted({c for c in text if not (c.isascii() and c.isprintable()) and c not in _keysyms})
+    if new:
+        if len(_keysyms) + len(new) > len(SPARE_KEYCODES):
+            raise Failure(f'too many different characters typed in one session: {text}')
+        expressions = []
+        for char in new:
+            _keysyms[char] = f'U{ord(char):04X}'
+            code = SPARE_KEYCODES[len(_keysyms) - 1]
+            expressions += ['-e', f'keycode {code} = {_keysyms[char]} {_keysyms[char]}']
+        subprocess.run(['xmodmap', *expressions], check=True, timeout=30)
+        time.sleep(0.3)  # the program reads the new map before the keys come
+    for char in text:
+        if char in _keysyms:
+            xdotool('key', _keysyms[char])
+        else:
+            xdotool('type', char)
+        time.sleep(0.06)
 
 
 class Program:

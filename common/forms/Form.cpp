@@ -74,6 +74,7 @@ void Form::Show()
 {
     if (Program::hasEnded())
         return;
+    const bool wasVisible = isVisible();
     show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         raise();
@@ -82,6 +83,8 @@ void Form::Show()
         mShownBefore = true;
         focusFirstControl(this);
     }
+    if (!wasVisible)
+        Announcer::windowShown(this);
 }
 
 void Form::Hide() { hide(); }

@@ -10,6 +10,7 @@
 #include "testing/ScriptedModal.h"
 #include "testing/TestClock.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -120,6 +121,21 @@ TEST_F(FlipPictureHost, TwoInstancesHalfASecondApartEachStartWithTheFirstPicture
         EXPECT_EQ(shown(early), step.early) << "at " << step.at;
         EXPECT_EQ(shown(late), step.late) << "at " << step.at;
     }
+}
+
+// Assistive tools read the placed control by the name its library gives it, and its picture by
+// the file it shows.
+TEST_F(FlipPictureHost, ThePlacedControlAndItsPictureHaveNamesOfTheirOwn)
+{
+    UserControl *control = place();
+    ASSERT_NE(control, nullptr);
+    const auto nameOf = [](QWidget *widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString(); };
+    EXPECT_EQ(nameOf(control), "FlipPicture");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control)->role(), QAccessible::Grouping);
+    clock.advance(1000);
+    EXPECT_EQ(nameOf(image(control)), "panda1");
+    clock.advance(1000);
+    EXPECT_EQ(nameOf(image(control)), "panda2");
 }
 
 TEST_F(FlipPictureHost, EveryTickReadsThePictureFromDiskAnew)

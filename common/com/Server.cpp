@@ -74,6 +74,10 @@ public:
         QWidget *widget = library.createControl();
         if (!widget)
             return E_FAIL;
+        // A host reads the placed control by the name its library gives it: the type library's
+        // own description of itself.
+        if (widget->accessibleName().isEmpty())
+            widget->setAccessibleName(library.helpString.isEmpty() ? library.name : library.helpString);
         return (new ControlObject(library, counts, widget))->query(iid, object);
     }
 

@@ -1,6 +1,7 @@
 #include "data/DataGrid.h"
 
 #include "data/DataControl.h"
+#include "data/Provider.h"
 #include "data/RecordSetModel.h"
 #include "forms/LayoutHost.h"
 
@@ -21,7 +22,6 @@ DataGrid::DataGrid(const ControlRow &row, QWidget *parent)
     // The record selector column: a narrow margin on the left, no numbers.
     verticalHeader()->setFixedWidth(12);
     applyWidgetRow(row);
-    setAccessibleName(row.name);
     mSourceName = row.own<DataGrid>().dataSource;
 }
 
@@ -30,6 +30,8 @@ void DataGrid::bind(const LayoutHost &host)
     if (mSourceName.isEmpty())
         return;
     mSource = host.control<DataControl>(mSourceName);
+    if (mSource->commandType() == CommandTable)
+        mTableName = mSource->recordSource();
     connect(mSource, &DataControl::recordSetChanged, this, &DataGrid::showRecordSet);
 }
 

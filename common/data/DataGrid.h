@@ -29,10 +29,15 @@ public:
     DataControl *dataSource() const { return mSource; }
     RecordSetModel *recordSetModel() const { return mModel; }
 
+protected:
+    // The table it shows, as its data control's design-time record source names it.
+    QString shownName() const override { return mTableName; }
+
 private:
     void showRecordSet();
 
     QString mSourceName;
+    QString mTableName;
     DataControl *mSource = nullptr;
     RecordSetModel *mModel;
 };

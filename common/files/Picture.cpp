@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 
 namespace forms {
 
@@ -62,6 +63,11 @@ Picture Picture::read(const QString &path, const QString &shownPath)
     if (largest.isNull())
         throw Error::invalidPicture(shownPath);
     picture.mImage = largest;
+    // The program's own spelling of the name, whatever case the file system found it in.
+    QString name = shownPath.mid(shownPath.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/:]"))) + 1);
+    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+        name.truncate(dot);
+    picture.mFileName = name;
     return picture;
 }
 

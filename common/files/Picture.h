@@ -30,11 +30,16 @@ public:
     // As an icon: every size that the file holds.
     const QIcon &icon() const { return mIcon; }
 
+    // The name of the file it was read from, without folder or extension ("中国" for
+    // "e:\...\中国.gif"): what an assistive tool calls a picture that has no tip text.
+    const QString &fileName() const { return mFileName; }
+
 private:
     friend Picture loadPicture(const QString &fixedPath);
     static Picture read(const QString &path, const QString &shownPath);
 
     QImage mImage;
+    QString mFileName;
     QIcon mIcon;
     bool mIsIcon = false;
 };

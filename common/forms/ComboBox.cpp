@@ -87,6 +87,13 @@ void ComboBox::resizeEvent(QResizeEvent *)
     }
 }
 
+QWidget *ComboBox::accessibleWidget()
+{
+    if (mDropDown)
+        return mDropDown;
+    return this;
+}
+
 QString ComboBox::text() const
 {
     return mEdit ? mEdit->text() : mDropDown->currentText();

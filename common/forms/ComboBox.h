@@ -31,6 +31,8 @@ public:
     ComboBox(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
+    // A drop-down combo box is read as its box; the simple one is itself the combo box.
+    QWidget *accessibleWidget() override;
 
     // The text of the edit field (for style 2, the chosen entry).
     QString text() const;

@@ -1,6 +1,7 @@
 #include "forms/Control.h"
 
 #include "core/RuntimeError.h"
+#include "forms/AccessibleNames.h"
 #include "forms/Announcer.h"
 #include "forms/MousePointer.h"
 #include "forms/Twips.h"
@@ -78,8 +79,22 @@ void Control::setColors(std::optional<OleColor> back, std::optional<OleColor> fo
 
 void Control::updateAccessibleName(const QString &caption)
 {
-    QWidget *w = widget();
-    w->setAccessibleName(caption.isEmpty() ? w->toolTip() : caption);
+    mHasCaption = true;
+    mCaption = caption;
+    updateAccessibleName();
+}
+
+void Control::updateAccessibleName()
+{
+    QWidget *named = accessibleWidget();
+    if (!named)
+        return;
+    const QString name = accessibleName({mHasCaption, mCaption, widget()->toolTip(), shownName(), mNameBeside});
+    named->setAccessibleName(name);
+    // The part that holds the focus for the control (a combo box's edit field) is read by the
+    // same name.
+    if (QWidget *part = named->focusProxy())
+        part->setAccessibleName(name);
 }
 
 void setPaletteColor(QWidget *widget, QPalette::ColorRole role, std::optional<OleColor> color)

@@ -4,6 +4,7 @@
 
 #include <QPalette>
 #include <QString>
+#include <vector>
 
 class QWidget;
 
@@ -42,6 +43,10 @@ public:
     // (a grid to its data control) finds it here, through host.control<T>(name).
     virtual void bind(const LayoutHost &host) { (void)host; }
 
+    // The widget that assistive tools know the control by (see AccessibleNames.h): its own, or
+    // the part that stands for it.
+    virtual QWidget *accessibleWidget() { return widget(); }
+
 protected:
     explicit Control(const ControlRow &row);
 
@@ -61,15 +66,24 @@ protected:
     // keeps its colours itself (drawing surfaces).
     virtual void setColors(std::optional<OleColor> back, std::optional<OleColor> fore);
 
-    // What assistive tools announce: the caption, or the tip text where no caption shows.
+    // The accessible name anew (the rule is in AccessibleNames.h): a kind that shows a caption
+    // passes it whenever it changes; the others call it when what they show changes.
     void updateAccessibleName(const QString &caption);
+    void updateAccessibleName();
+    // What the control shows, where that names it (a picture's file, a grid's table).
+    virtual QString shownName() const { return {}; }
 
 private:
+    friend void nameFromLayout(const std::vector<Control *> &controls, const QString &formCaption);
+
     // MousePointer, with the MouseIcon for the custom pointer (99).
     void applyMousePointer(int mousePointer, const QString &mouseIcon);
 
     QString mName;
     int mTabIndex = -1;
+    bool mHasCaption = false;
+    QString mCaption;
+    QString mNameBeside;
 };
 
 // Sets one palette colour role of a widget, where a colour is given.

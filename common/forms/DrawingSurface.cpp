@@ -4,6 +4,7 @@
 #include "forms/Announcer.h"
 #include "forms/Twips.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -149,8 +150,31 @@ void DrawingSurface::cls()
     if (!mRetained.isNull())
         mRetained.fill(Qt::transparent);
     mPrintPosition = QPointF();
+    if (!mPrintedRuns.empty() && QAccessible::isActive()) {
+        QAccessibleTextRemoveEvent removed(this, 0, printedText());
+        mPrintedRuns.clear();
+        QAccessible::updateAccessibility(&removed);
+    }
     mPrintedRuns.clear();
     update();
+}
+
+QString DrawingSurface::printedText() const
+{
+    std::vector<const PrintedRun *> runs;
+    runs.reserve(mPrintedRuns.size());
+    for (const PrintedRun &run : mPrintedRuns)
+        runs.push_back(&run);
+    std::stable_sort(runs.begin(), runs.end(), [](const PrintedRun *a, const PrintedRun *b) {
+        return a->position.y() != b->position.y() ? a->position.y() < b->position.y() : a->position.x() < b->position.x();
+    });
+    QString text;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (i > 0 && runs[i]->position.y() != runs[i - 1]->position.y())
+            text += QLatin1Char('\n');
+        text += runs[i]->text;
+    }
+    return text;
 }
 
 void DrawingSurface::setScaleMode(int mode)
@@ -353,6 +377,7 @@ void DrawingSurface::setPicture(const Picture &picture)
 {
     mPicture = picture;
     update();
+    pictureChanged();
 }
 
 double DrawingSurface::averageCharWidth() const { return QFontMetricsF(printFont()).averageCharWidth(); }
@@ -390,6 +415,11 @@ void DrawingSurface::printText(const QString &text)
     const QFontMetricsF metrics(font);
     const QPointF at = mPrintPosition;
     mPrintedRuns.push_back({at.toPoint(), text});
+    if (QAccessible::isActive()) {
+        const QString printed = printedText();
+        QAccessibleTextInsertEvent inserted(this, int(printed.size() - text.size()), text);
+        QAccessible::updateAccessibility(&inserted);
+    }
 
     // Only what can show is measured and drawn: the rest of a long text lies past the right edge,
     // and the print position is then only known to be past it.

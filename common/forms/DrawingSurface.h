@@ -125,6 +125,9 @@ public:
     // The print position, in pixels from the inner top-left corner.
     QPointF printPosition() const { return mPrintPosition; }
     const std::vector<PrintedRun> &printedRuns() const { return mPrintedRuns; }
+    // What has been printed since the last Cls as lines of text, top to bottom, each line's runs
+    // left to right: what assistive tools read on the surface.
+    QString printedText() const;
 
     // What the inner area shows: background, picture, and everything drawn and printed.
     QImage image() const;
@@ -138,6 +141,9 @@ signals:
     void MouseUp(short button, short shift, float x, float y);
 
 protected:
+    // After the background picture changed.
+    virtual void pictureChanged() {}
+
     // Picture boxes stand in a sunken two-pixel border; forms have none.
     void setBorderWidth(int pixels);
     int borderWidth() const { return mBorder; }

@@ -22,6 +22,7 @@ FormClient::FormClient(QWidget *parent) : DrawingSurface(parent)
 
 Form::Form(const Layout &layout) : QWidget(nullptr), mClient(new FormClient(this))
 {
+    // Before the form names itself: the toolkit keeps the first interface it makes for a widget.
     installAccessibleRoles();
     installAccessibleText();
     const OwnRow &row = layout.form;

@@ -21,6 +21,7 @@ void Image::setPicture(const Picture &picture)
     if (!mStretch && !picture.isNull())
         resize(picture.size());
     update();
+    updateAccessibleName();
 }
 
 void Image::setStretch(bool stretch)

@@ -36,6 +36,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QString shownName() const override { return mPicture.fileName(); }
 
 private:
     Picture mPicture;

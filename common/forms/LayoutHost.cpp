@@ -1,5 +1,8 @@
 #include "forms/LayoutHost.h"
 
+#include "forms/AccessibleNames.h"
+#include "forms/AccessibleRoles.h"
+
 #include <QWidget>
 #include <algorithm>
 
@@ -7,6 +10,7 @@ namespace forms {
 
 void LayoutHost::buildControls(const Layout &layout, QWidget *client)
 {
+    installAccessibleRoles();
     mLayoutName = layout.form.name;
     mContext = client;
     // A control is made in its container, so frames come first whatever the row order.
@@ -57,6 +61,7 @@ void LayoutHost::buildControls(const Layout &layout, QWidget *client)
 
     for (Control *control : mControls)
         control->bind(*this);
+    nameFromLayout(mControls, layout.form.caption);
 }
 
 LayoutHost *LayoutHost::of(QWidget *widget)

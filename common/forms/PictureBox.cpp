@@ -14,8 +14,9 @@ PictureBox::PictureBox(const ControlRow &row, QWidget *parent) : DrawingSurface(
     setAutoRedraw(own.autoRedraw);
     if (!own.picture.isEmpty())
         setPicture(Picture::builtIn(own.picture));
-    updateAccessibleName(row.caption);
 }
+
+QString PictureBox::shownName() const { return picture().fileName(); }
 
 void PictureBox::setColors(std::optional<OleColor> back, std::optional<OleColor> fore)
 {

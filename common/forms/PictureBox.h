@@ -25,6 +25,8 @@ public:
 
 protected:
     void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;
+    QString shownName() const override;
+    void pictureChanged() override { updateAccessibleName(); }
 };
 
 } // namespace forms

@@ -1,4 +1,5 @@
 // Assistive tools find each control by what it is: its accessible role.
+#include "forms/ComboBox.h"
 #include "forms/CommandButton.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
@@ -7,8 +8,10 @@
 #include "forms/OptionButton.h"
 #include "forms/PictureBox.h"
 #include "forms/TextBox.h"
+#include "forms/UserControl.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,8 +29,12 @@ const Layout kEveryKind{
         {"cmdGo", kind<CommandButton>, 1800, 1500, 900, 450, "走", {.tabIndex = 4}},
         {"lblNote", kind<Label>, 1800, 2100, 900, 300, "注", {.tabIndex = 5}},
         {"txtIn", kind<TextBox>, 3000, 2100, 900, 300, "", {.tabIndex = 6}},
+        {"cboSimple", kind<ComboBox>, 3000, 120, 1200, 900, "", {.tabIndex = 7}, {.style = ComboStyle::Simple}},
+        {"cboDrop", kind<ComboBox>, 3000, 1200, 1200, 300, "", {.tabIndex = 8}, {.style = ComboStyle::DropDown}},
     },
 };
+
+const Layout kPart{{"ctlPart", userControlRow, 0, 0, 600, 600, ""}, {}};
 
 TEST(AccessibleRoles, EveryControlTellsWhatItIs)
 {
@@ -37,12 +44,57 @@ TEST(AccessibleRoles, EveryControlTellsWhatItIs)
         {"optLoose", QAccessible::RadioButton}, {"imgFlag", QAccessible::Graphic},
         {"picPad", QAccessible::Canvas},       {"cmdGo", QAccessible::Button},
         {"lblNote", QAccessible::StaticText},  {"txtIn", QAccessible::EditableText},
+        {"cboSimple", QAccessible::ComboBox},
     };
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Window);
     for (const auto &[name, role] : expected) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(form.control<QWidget>(name));
         ASSERT_NE(accessible, nullptr) << name;
         EXPECT_EQ(accessible->role(), role) << name;
+    }
+    // A drop-down combo box is read as the toolkit's box it holds, by its name; what holds that
+    // box stays a nameless part of the layout.
+    auto *drop = form.control<ComboBox>("cboDrop");
+    EXPECT_EQ(drop->accessibleWidget(), drop->dropDown());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(drop->dropDown())->role(), QAccessible::ComboBox);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(drop)->role(), QAccessible::Client);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(drop)->text(QAccessible::Name), QString());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(drop->dropDown())->text(QAccessible::Name), QStringLiteral("kinds"));
+}
+
+// A user control placed on a form reads as a panel of its own; a tool's plain window (the
+// launcher's) as a window, like every form.
+TEST(AccessibleRoles, UserControlsAndPlainWindows)
+{
+    Form form(kEveryKind);
+    UserControl part(kPart, form.clientArea());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&part)->role(), QAccessible::Grouping);
+    QWidget window;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
+    QWidget inner(&window);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(&inner)->role(), QAccessible::Window);
+}
+
+// What a form or a picture box prints is readable as text, line by line, until its next Cls.
+TEST(AccessibleRoles, PrintedTextIsReadableUntilCls)
+{
+    Form form(kEveryKind);
+    auto *pad = form.control<PictureBox>("picPad");
+    for (DrawingSurface *surface : {static_cast<DrawingSurface *>(pad), static_cast<DrawingSurface *>(form.clientArea())}) {
+        QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(surface)->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->characterCount(), 0);
+        surface->print({"平均值为：", "45."});
+        surface->print({});
+        surface->print({Tab(4), "ab"}, LineEnd::Stay);
+        surface->print({"c"});
+        const QString printed = QStringLiteral("平均值为：45.\nabc");
+        EXPECT_EQ(text->text(0, text->characterCount()), printed);
+        EXPECT_EQ(text->characterCount(), printed.size());
+        EXPECT_EQ(text->text(5, 8), QStringLiteral("45."));
+        surface->cls();
+        EXPECT_EQ(text->characterCount(), 0);
+        EXPECT_EQ(text->text(0, -1), QString());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/CommandLine.h"
 #include "core/Version.h"
+#include "forms/AccessibleRoles.h"
 #include "forms/Display.h"
 #include "forms/SingleInstance.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("coursework"));
     QGuiApplication::setDesktopFileName(QStringLiteral("coursework"));
     QApplication::setApplicationVersion(forms::versionText());
+    // Its window reads as a window, as every program's does.
+    forms::installAccessibleRoles();
     // A second start shows the launcher that is open.
     forms::SingleInstance oneCopy(name);
     if (!oneCopy.isFirst()) {

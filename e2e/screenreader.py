@@ -233,11 +233,14 @@ class ScreenReader:
         return self.after(f'(the window manager gives "{caption}" the keyboard back)', focus, *expected,
                           timeout=timeout)
 
-    def quiet(self):
-        """Lets whatever Orca is saying end and forgets it (the start of a window, say)."""
-        heard = self.listen()
-        if heard:
-            self.transcript.append(('(start)', heard))
+    def start_of(self, program, caption, *expected, timeout=TIMEOUT):
+        """What Orca says as the program's first window comes up (with the expected phrases)."""
+        program.window(caption)
+        heard = self.listen(expected, timeout)
+        self.transcript.append(('(the program starts)', heard))
+        absent = [phrase for phrase in expected if not says(heard, phrase)]
+        if absent:
+            raise Failure(f'as {program.name} started Orca said {heard}, without {absent}')
         return heard
 
     def print_transcript(self, title):
@@ -287,7 +290,8 @@ def type_keys(text):
             xdotool('key', _keysyms[char])
         else:
             xdotool('type', char)
-        time.sleep(0.06)
+        # About as fast as a person types: faster, and Orca's echo of the keys falls behind.
+        time.sleep(0.25)
 
 
 def walk(body):

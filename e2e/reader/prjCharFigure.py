@@ -9,7 +9,7 @@ from screenreader import walk
 
 def main_path(program, reader):
     form = program.window('显示图形')
-    reader.quiet()
+    reader.start_of(program, '显示图形', '显示图形 frame')
     reader.after('a click on the form', lambda: form.click(), '请输入一个字符', '显示图形')
     reader.type('王')
     reader.press('Return', '王王王王王王')

@@ -7,8 +7,7 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    program.window('显示')
-    reader.quiet()
+    reader.start_of(program, '显示', '显示 frame', '国家 panel', '中国', 'not selected radio button')
     reader.press('space', 'selected')
     reader.press('Tab')
     reader.press('Down')

@@ -8,8 +8,7 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    program.window('显示对象名称')
-    reader.quiet()
+    reader.start_of(program, '显示对象名称', '显示对象名称 frame', '命令按钮 push button')
     reader.press('space', '命令按钮')
 
 

@@ -7,16 +7,15 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    program.window('输入学生信息')
-    reader.quiet()
+    reader.start_of(program, '输入学生信息', '输入学生信息 frame', '学号 text')
     for number, points, line in (('A01', '95', 'A01        95'), ('B7', '-5', 'B7         -5')):
         reader.type(number)
-        reader.press('Tab', 'text')
+        reader.press('Tab', '成绩 text')
         reader.type(points)
-        reader.press('Tab')
+        reader.press('Tab', '学号  成绩')
         reader.press('Tab', '添 加 push button')
         # The new line is heard, then the focus back in the first box.
-        reader.press('space', line, 'text')
+        reader.press('space', line, '学号 text')
     reader.type('C3')
     reader.press('Tab')
     reader.type('abc')
@@ -24,8 +23,8 @@ def main_path(program, reader):
     reader.press('Tab')
     reader.press('space', '数据输入错误！')
     reader.press('Return')
-    reader.back_to(program, '输入学生信息', 'text')
-    reader.press('Tab')
+    reader.back_to(program, '输入学生信息', '学号 text')
+    reader.press('Tab', '成绩 text')
     reader.press('Tab', 'List with 2 items')
     reader.press('Down', 'A01        95')
     reader.press('Down', 'B7         -5')
@@ -33,7 +32,7 @@ def main_path(program, reader):
     reader.press('Tab', '保 存 push button')
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, 'scores.dat')
-        reader.press('space', '保存文件')
+        reader.press('space', '保存文件 dialog', '文件名: text')
         reader.type(path)
         reader.press('Return')
         reader.back_to(program, '输入学生信息')

@@ -7,8 +7,7 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    program.window('画图')
-    reader.quiet()
+    reader.start_of(program, '画图', '画图 frame', 'canvas')
     reader.press('Tab', '人工画线 push button')
     reader.press('Tab', '自动画图 push button')
     reader.press('space')

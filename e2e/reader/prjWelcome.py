@@ -7,8 +7,7 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    program.window('显示文字')
-    reader.quiet()
+    reader.start_of(program, '显示文字', '显示文字 frame', '显示 push button')
     reader.press('space', '欢迎光临')
     reader.press('Tab', '隐藏 push button')
     # The shown text is hidden again and the button disabled: the focus goes back to "显示".

@@ -313,7 +313,7 @@ def walk(body):
             with Program(path, *sys.argv[2:]) as program:
                 program.application()
                 body(program, reader)
-    except Failure as failure:
+    except AssertionError as failure:
         failed = failure
     finally:
         reader.print_transcript(os.path.basename(path))

@@ -6,6 +6,7 @@
 #include "forms/LayoutHost.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace forms {
 
@@ -15,6 +16,8 @@ DataGrid::DataGrid(const ControlRow &row, QWidget *parent)
     setObjectName(row.name);
     setModel(mModel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move between cells; Tab moves on to the next control.
+    setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAlternatingRowColors(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -23,6 +26,18 @@ DataGrid::DataGrid(const ControlRow &row, QWidget *parent)
     verticalHeader()->setFixedWidth(12);
     applyWidgetRow(row);
     mSourceName = row.own<DataGrid>().dataSource;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    // Ctrl+Tab leaves the grid too, as it leaves any control that could take Tab for itself.
+    const int key = event->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
+        focusNextPrevChild(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DataGrid::bind(const LayoutHost &host)

@@ -30,6 +30,7 @@ public:
     RecordSetModel *recordSetModel() const { return mModel; }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     // The table it shows, as its data control's design-time record source names it.
     QString shownName() const override { return mTableName; }
 

@@ -6,8 +6,62 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <utility>
 
 namespace forms {
+
+namespace {
+
+// The box of styles 0 and 2. The toolkit takes a typed text that matches an entry for a choice
+// of it: on Enter, when the focus leaves the edit field, after a completion. A choice is made in
+// the list, or with the arrow keys (and the wheel) on the closed box; only those raise Click.
+class DropDownPart : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    // Whether the activation the box reports now is a choice; asked once for each.
+    bool takeChoice() { return mChoosing || std::exchange(mClosedList, false); }
+
+    void showPopup() override
+    {
+        mClosedList = false;
+        QComboBox::showPopup();
+    }
+    // The list closes just before the box reports the entry chosen in it.
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        mClosedList = true;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        mClosedList = false;
+        const int key = event->key();
+        const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        // Without an edit field, typing a letter chooses the entry it starts, as a choice.
+        const QScopedValueRollback choosing(mChoosing, !isEditable() || (arrow && !(event->modifiers() & Qt::AltModifier)));
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        const QScopedValueRollback choosing(mChoosing, true);
+        QComboBox::wheelEvent(event);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        mClosedList = false;
+        QComboBox::focusOutEvent(event);
+    }
+
+private:
+    bool mChoosing = false;
+    bool mClosedList = false;
+};
+
+} // namespace
 
 ComboBox::ComboBox(const ControlRow &row, QWidget *parent)
     : QFrame(parent), Control(row), mStyle(row.own<ComboBox>().style), mSorted(row.own<ComboBox>().sorted)
@@ -33,19 +87,16 @@ void ComboBox::build()
         connect(mEdit, &QLineEdit::textChanged, this, &ComboBox::Change);
         connect(mList, &ListPart::chosen, this, &ComboBox::choose);
     } else {
-        mDropDown = new QComboBox(this);
+        auto *part = new DropDownPart(this);
+        mDropDown = part;
         mDropDown->setEditable(mStyle == ComboStyle::DropDown);
         mDropDown->setInsertPolicy(QComboBox::NoInsert);
         mDropDown->setCurrentIndex(-1);
         setFocusProxy(mDropDown);
-        // Enter in the edit field is typing, not a choice: the toolkit would take a typed text
-        // that matches an entry for a choice of it (see eventFilter).
-        connect(mDropDown, &QComboBox::activated, this, [this](int index) {
-            if (!mEnterInEdit)
+        connect(mDropDown, &QComboBox::activated, this, [this, part](int index) {
+            if (part->takeChoice())
                 choose(index);
         });
-        if (mDropDown->lineEdit())
-            mDropDown->lineEdit()->installEventFilter(this);
         connect(mDropDown, &QComboBox::editTextChanged, this, &ComboBox::Change);
     }
     resizeEvent(nullptr);
@@ -53,16 +104,6 @@ void ComboBox::build()
 
 bool ComboBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (mDropDown && watched == mDropDown->lineEdit()) {
-        // Set while the edit field handles an Enter key press, until its next key or click.
-        const QEvent::Type type = event->type();
-        if (type == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            mEnterInEdit = key == Qt::Key_Return || key == Qt::Key_Enter;
-        } else if (type == QEvent::KeyRelease || type == QEvent::MouseButtonPress || type == QEvent::FocusOut) {
-            mEnterInEdit = false;
-        }
-    }
     if (watched == mEdit && event->type() == QEvent::KeyPress && mList->count() > 0) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Down || key == Qt::Key_Up) {

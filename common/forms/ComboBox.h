@@ -69,7 +69,6 @@ private:
 
     const int mStyle;
     const bool mSorted;
-    bool mEnterInEdit = false;        // style 0: the edit field is handling an Enter key press
     QLineEdit *mEdit = nullptr;       // style 1
     ListPart *mList = nullptr;        // style 1: shared with the list box
     QComboBox *mDropDown = nullptr;   // styles 0 and 2

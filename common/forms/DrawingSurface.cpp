@@ -490,7 +490,8 @@ void DrawingSurface::paintEvent(QPaintEvent *event)
         edge(0, SystemColor::ButtonShadow, SystemColor::ButtonHighlight);
         edge(1, SystemColor::ThreeDDarkShadow, SystemColor::ThreeDLight);
     } else if (mBorder == 1) {
-        painter.setPen(Qt::black);
+        // A single line in the window-frame colour, as a label's border.
+        painter.setPen(toQColor(SystemColor::WindowFrame));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }

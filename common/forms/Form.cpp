@@ -7,11 +7,13 @@
 #include "forms/CommandButton.h"
 #include "forms/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <utility>
 
 namespace forms {
 
@@ -135,8 +137,47 @@ QMenuBar *Form::menuBar()
         mMenuBarHeight = probe.sizeHint().height();
         resize(client.width(), client.height() + mMenuBarHeight);
         placeClientArea();
+        // The keys reach the control that has the focus first, and a key that it takes never
+        // comes up to the form: the form watches them on their way.
+        qApp->installEventFilter(this);
     }
     return mMenuBar;
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()
+        || static_cast<QWidget *>(watched)->window() != this)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool alone = (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+    if (type == QEvent::KeyPress) {
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            openMenuBar();
+            return true;
+        }
+        // The toolkit passes a key on to each parent in turn: the same press may come by again.
+        if (key->key() == Qt::Key_Alt)
+            mAltAlone = mAltAlone || (alone && !key->isAutoRepeat());
+        else
+            mAltAlone = false;
+    } else if (key->key() == Qt::Key_Alt && std::exchange(mAltAlone, false)) {
+        openMenuBar();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form::openMenuBar()
+{
+    if (!mMenuBar || !isEnabled())
+        return;
+    for (QAction *menu : mMenuBar->actions())
+        if (menu->isVisible() && menu->isEnabled()) {
+            mMenuBar->setActiveAction(menu);
+            return;
+        }
 }
 
 void Form::placeClientArea()

@@ -122,6 +122,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Alt pressed and released alone, or F10, opens the menu bar from the keyboard, wherever the
+    // focus is on the form.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Show and Hide are the form's; the toolkit's own would skip what they do.
@@ -130,10 +133,13 @@ private:
 
     // Places the menu bar (where there is one) and the client area below it.
     void placeClientArea();
+    // Opens the first menu of the bar that can be opened; its list takes the keys from then on.
+    void openMenuBar();
 
     FormClient *mClient;
     QMenuBar *mMenuBar = nullptr;
     int mMenuBarHeight = 0;
+    bool mAltAlone = false;  // Alt is held, and no other key was pressed since
     bool mShownBefore = false;
     bool mUnloading = false;
 };

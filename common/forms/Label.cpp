@@ -3,6 +3,7 @@
 #include "forms/Announcer.h"
 #include "forms/ClickRule.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace forms {
@@ -47,7 +48,25 @@ Label::Label(const ControlRow &row, QWidget *parent) : QLabel(parent), Control(r
 
 void Label::paintEvent(QPaintEvent *event)
 {
-    QLabel::paintEvent(event);
+    const QRect area = contentsRect();
+    const QFontMetricsF metrics(font());
+    const QString shown = text();
+    const double width = metrics.horizontalAdvance(shown);
+    // A caption too wide for a label one line high: wrapped, its end would go to a line that the
+    // label cannot show, so a count would vanish. It is drawn whole on the one line, narrowed to
+    // the label's width; the label keeps its place and size.
+    if (wordWrap() && !shown.isEmpty() && !shown.contains(QLatin1Char('\n')) && width > area.width()
+        && area.height() < 2 * metrics.lineSpacing()) {
+        QPainter painter(this);
+        painter.setClipRect(area);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.translate(area.topLeft());
+        painter.scale(area.width() / width, 1.0);
+        painter.drawText(QPointF(0, metrics.ascent()), shown);
+    } else {
+        QLabel::paintEvent(event);
+    }
     if (!mBordered)
         return;
     // A single dark line on all four sides, whatever the label's colours.

@@ -11,6 +11,10 @@ ListPart::ListPart(QWidget *parent) : QListWidget(parent)
     // Every entry is one line high: adding one costs the same however long the list is.
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A line longer than the list is cut at its edge, never shortened to "…", and the list never
+    // scrolls sideways: a vertical bar only, when the lines do not fit.
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
             emit chosen(row);

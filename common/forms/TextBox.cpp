@@ -219,7 +219,18 @@ void MultiLineTextBox::setText(const QString &text)
 
 void MultiLineTextBox::keyPressEvent(QKeyEvent *event)
 {
-    typeKey(this, event, false, [this](QKeyEvent *key) { QPlainTextEdit::keyPressEvent(key); });
+    const auto passOn = [this](QKeyEvent *key) { QPlainTextEdit::keyPressEvent(key); };
+    // Shift+Enter starts a new line like Enter: the toolkit would put a line separator (U+2028)
+    // into the text, one character that the text's line breaks do not know.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), ushort(event->count()));
+        typeKey(this, &plain, false, passOn);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    typeKey(this, event, false, passOn);
 }
 
 } // namespace forms

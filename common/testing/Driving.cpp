@@ -1,6 +1,7 @@
 #include "testing/Driving.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -36,6 +37,25 @@ void type(QWidget *widget, const QString &text)
 }
 
 void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(widget, key, modifiers); }
+
+void keyboardType(const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+void keyboardPress(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), key,
+                        enter ? QStringLiteral("\r") : QString(), modifiers);
+}
+
+void keyboardTap(Qt::Key modifierKey, Qt::KeyboardModifier modifier)
+{
+    QTest::sendKeyEvent(QTest::Press, QGuiApplication::focusWindow(), modifierKey, QString(), modifier);
+    QTest::sendKeyEvent(QTest::Release, QGuiApplication::focusWindow(), modifierKey, QString(), Qt::NoModifier);
+}
 
 void chooseMenuItem(QAction *item)
 {

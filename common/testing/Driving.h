@@ -21,6 +21,14 @@ void doubleClick(QWidget *widget, QPoint at = QPoint(-1, -1));
 void type(QWidget *widget, const QString &text);
 void pressKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Keys as the keyboard gives them: to the active window, which hands each to its focus widget
+// (the widget a control's part names as its focus proxy, not the part), through the shortcuts
+// and every event filter on the way.
+void keyboardType(const QString &text);
+void keyboardPress(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A modifier key pressed and released alone (Alt).
+void keyboardTap(Qt::Key modifierKey, Qt::KeyboardModifier modifier);
+
 // Chooses an item of a form's menu with the mouse: a click on its menu in the menu bar opens the
 // menu's list, a click on the item in the list chooses it.
 void chooseMenuItem(QAction *item);

@@ -10,6 +10,7 @@
 #include "testing/ScriptedModal.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -268,6 +269,80 @@ TEST_F(PayQuery, LockedFileIsReportedUntilItIsLetGo)
     choose(3);
     EXPECT_EQ(gridNumbers(), numbers(1001, 1013));
     EXPECT_EQ(modal.prompts().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Tab and Shift+Tab (with Ctrl too) leave the grid for the combo box and come back; the
+// arrow keys move between the grid's cells.
+TEST_F(PayQuery, TabLeavesTheGridAndTheArrowsMoveInIt)
+{
+    start();
+    ASSERT_TRUE(form->DataGrid1->hasFocus());
+    forms::testing::keyboardPress(Qt::Key_Down);
+    forms::testing::keyboardPress(Qt::Key_Right);
+    EXPECT_EQ(form->DataGrid1->currentIndex().row(), 1);
+    EXPECT_EQ(form->DataGrid1->currentIndex().column(), 1);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool inGrid;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, false},           {Qt::Key_Backtab, Qt::ShiftModifier, true},
+        {Qt::Key_Tab, Qt::ControlModifier, false},      {Qt::Key_Backtab, Qt::ShiftModifier, true},
+        {Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier, false},
+    };
+    for (const auto &step : steps) {
+        forms::testing::keyboardPress(step.key, step.modifiers);
+        EXPECT_EQ(form->DataGrid1->hasFocus(), step.inGrid) << step.key << " " << step.modifiers;
+        if (!step.inGrid)
+            EXPECT_EQ(QApplication::focusWidget(), form->Combo1->dropDown());
+    }
+    EXPECT_EQ(form->DataGrid1->currentIndex().row(), 1);
+}
+
+// Typed text, Enter, Tab and completion in the combo box's edit field choose nothing: the grid
+// stays as it was. The arrow keys on the closed box choose the next or previous band.
+TEST_F(PayQuery, TypingInTheComboBoxQueriesNothingTheArrowKeysDo)
+{
+    start();
+    forms::testing::keyboardPress(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->Combo1->dropDown());
+    const QString everyone = QStringLiteral("职工基本信息");
+    forms::testing::keyboardType(QStringLiteral("3000-4000"));
+    forms::testing::keyboardPress(Qt::Key_Return);
+    EXPECT_EQ(form->Combo1->text(), QStringLiteral("3000-4000"));
+    EXPECT_EQ(form->Adodc1->recordSource(), everyone);
+    forms::testing::keyboardPress(Qt::Key_Tab);
+    EXPECT_EQ(form->Adodc1->recordSource(), everyone) << "Tab out of the field";
+    forms::testing::keyboardPress(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), form->Combo1->dropDown());
+    form->Combo1->dropDown()->lineEdit()->clear();
+    // "2" completes to "2000-3000"; Enter takes the completion, as typing.
+    forms::testing::keyboardType(QStringLiteral("2"));
+    EXPECT_EQ(form->Combo1->text(), QStringLiteral("2000-3000"));
+    forms::testing::keyboardPress(Qt::Key_Return);
+    EXPECT_EQ(form->Adodc1->recordSource(), everyone) << "Enter after a completion";
+    EXPECT_EQ(gridNumbers(), numbers(1001, 1013));
+
+    // The arrow keys choose: down to the next band, up to the previous.
+    forms::testing::keyboardPress(Qt::Key_Down);
+    EXPECT_EQ(form->Combo1->text(), QStringLiteral("3000-4000"));
+    EXPECT_EQ(form->Adodc1->recordSource(), bandQuery(2));
+    EXPECT_EQ(gridNumbers(), numbers(1008, 1010));
+    forms::testing::keyboardPress(Qt::Key_Up);
+    EXPECT_EQ(form->Adodc1->recordSource(), bandQuery(1));
+    EXPECT_EQ(gridNumbers(), numbers(1006, 1007));
+    // Choosing in the list, opened from the keyboard.
+    forms::testing::keyboardPress(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(form->Combo1->dropDown()->view()->isVisible());
+    forms::testing::keyboardPress(Qt::Key_Down);
+    forms::testing::keyboardPress(Qt::Key_Down);
+    forms::testing::keyboardPress(Qt::Key_Return);
+    EXPECT_EQ(form->Adodc1->recordSource(), bandQuery(3));
+    EXPECT_TRUE(modal.prompts().empty());
 }
 
 } // namespace

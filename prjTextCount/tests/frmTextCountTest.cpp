@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -136,6 +138,75 @@ TEST_F(TextCount, APastedTextOfAnyLengthShowsItsTrueCounts)
     EXPECT_EQ(count(form->mnuNum), QStringLiteral("数字字符总数为：40000"));
     EXPECT_EQ(count(form->mnuLow), QStringLiteral("小写字母总数为：70000"));
     EXPECT_EQ(count(form->mnuCap), QStringLiteral("大写字母总数为：33000"));
+}
+
+} // namespace
+
+namespace {
+
+// Shift+Enter starts a new line as Enter does: a line break is CR LF, two characters.
+TEST_F(TextCount, ShiftEnterBreaksTheLineAsEnterDoes)
+{
+    form->Text1->setFocus();
+    forms::testing::keyboardType(QStringLiteral("a"));
+    forms::testing::keyboardPress(Qt::Key_Return, Qt::ShiftModifier);
+    forms::testing::keyboardType(QStringLiteral("b"));
+    EXPECT_EQ(form->Text1->text(), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(count(form->mnuTotal), QStringLiteral("总字符数为：4"));
+}
+
+// The menu bar opens from the keyboard, with the focus in the text box: Alt alone, or F10. Its
+// list then takes the arrow keys and Enter.
+TEST_F(TextCount, TheMenuBarOpensFromTheKeyboard)
+{
+    form->Text1->setFocus();
+    forms::testing::keyboardType(QStringLiteral("ab1"));
+    for (const bool alt : {true, false}) {
+        ASSERT_EQ(QApplication::focusWidget(), form->Text1);
+        if (alt)
+            forms::testing::keyboardTap(Qt::Key_Alt, Qt::AltModifier);
+        else
+            forms::testing::keyboardPress(Qt::Key_F10);
+        auto *list = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(list, nullptr) << (alt ? "Alt" : "F10");
+        EXPECT_EQ(list->title(), QStringLiteral("统计字数"));
+        // The third item, "小写数".
+        for (int i = 0; i < 3; ++i)
+            forms::testing::keyboardPress(Qt::Key_Down);
+        forms::testing::keyboardPress(Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(form->Label1->caption(), QStringLiteral("小写字母总数为：2"));
+        form->Label1->setCaption(QString());
+    }
+    // Alt held for another key opens nothing.
+    QTest::sendKeyEvent(QTest::Press, QGuiApplication::focusWindow(), Qt::Key_Alt, QString(), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), Qt::Key_X, QStringLiteral("x"), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, QGuiApplication::focusWindow(), Qt::Key_Alt, QString(), Qt::NoModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// A count of five digits shows whole in the label one line high, which keeps its place and the
+// form its size: each digit shows in the label's pixels.
+TEST_F(TextCount, AFiveDigitCountShowsWhole)
+{
+    const QRect place = form->Label1->geometry();
+    const QSize size = form->size();
+    paste(QString(12345, QLatin1Char('a')));
+    EXPECT_EQ(count(form->mnuLow), QStringLiteral("小写字母总数为：12345"));
+    const QImage shown = form->Label1->grab().toImage();
+    // Nothing is cut off at the label's bottom edge, where a wrapped second line would be.
+    const QColor background = form->Label1->palette().color(QPalette::Window);
+    for (int x = 0; x < shown.width(); ++x)
+        ASSERT_EQ(shown.pixelColor(x, shown.height() - 1), background) << "a line cut at the bottom, at x = " << x;
+    for (const char *other : {"小写字母总数为：02345", "小写字母总数为：12346", "小写字母总数为："}) {
+        form->Label1->setCaption(QString::fromUtf8(other));
+        EXPECT_NE(form->Label1->grab().toImage(), shown) << other << " looks the same as 12345";
+    }
+    // A caption that fits is drawn as ever.
+    form->Label1->setCaption(QStringLiteral("总字符数为：7"));
+    EXPECT_NE(form->Label1->grab().toImage(), shown);
+    EXPECT_EQ(form->Label1->geometry(), place);
+    EXPECT_EQ(form->size(), size);
 }
 
 } // namespace

@@ -205,6 +205,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(!strict && error.number() == 13, "strict reading refused", text);
     }
 
+    // Straight to a 16-bit integer the written digits are rounded: the result lies within a half
+    // of the value read, and only a value at or beyond the range's halves overflows.
+    try {
+        const short whole = forms::toInt16(text);
+        check(strict && std::fabs(*strict - whole) <= 0.5 + 1e-9, "16-bit from text", text);
+    } catch (const forms::RuntimeError &error) {
+        check(strict ? error.number() == 6 && (*strict >= 32767.5 - 1e-9 || *strict <= -32768.5 + 1e-9)
+                     : error.number() == 13,
+              "16-bit from text refused", text);
+    }
+
     const double rounded = std::nearbyint(leading);
     try {
         check(forms::toInt16(leading) == rounded, "16-bit value", text);

@@ -51,6 +51,45 @@ def pay_query(program):
     keys('Tab')
     combo = form.find('月收入范围', 'combo box')
     wait_for('the focus in the combo box', lambda: combo.focused)
+    keys('Down')
+    wait_for('the first band chosen with the arrow key', lambda: combo.find(role='text', showing=False).text == '1000-2000')
+
+
+def sketch(program):
+    form = program.window('画图')
+    keys('Tab', 'Tab', 'space')  # past "人工画线" to "自动画图"; freehand drawing needs the mouse
+    pad = form.find('画图', 'canvas')
+    wait_for('the random figures on the pad', lambda: pad.colours() > 3)
+
+
+def score_entry(program):
+    form = program.window('输入学生信息')
+    type_keys('A01')
+    keys('Tab')
+    type_keys('95')
+    keys('Tab', 'Tab', 'space')  # past the list to "添 加"
+    form.find('A01        95', 'list item', showing=False)
+
+
+def mean_quiz(program):
+    form = program.window('计算')
+    keys('Tab', 'Tab', 'Tab', 'space')  # past the three numbers to "验证"
+    result = program.window('验证')
+    # What the result window prints is read as its text.
+    wait_for('the average as text on the result window',
+             lambda: any(node.text.startswith('平均值为：') for node in result.descendants() if node.role == 'filler'))
+
+
+def country_facts(program):
+    form = program.window('显示')
+    keys('space', 'Tab', 'space', 'Tab', 'space')  # 中国, 国旗, 确定
+    form.find('中国', 'image')
+
+
+def object_names(program):
+    form = program.window('显示对象名称')
+    keys('space')
+    form.find('命令按钮', 'push button')
 
 
 def text_count(program):
@@ -74,8 +113,9 @@ def welcome(program):
     form.find('欢迎光临', 'label')
 
 
-WALKS = {'prjStaffTransfer': staff, 'prjPayQuery': pay_query, 'prjTextCount': text_count,
-         'prjLoginQuiz': login, 'prjWelcome': welcome}
+WALKS = {'prjStaffTransfer': staff, 'prjSketch': sketch, 'prjScoreEntry': score_entry, 'prjPayQuery': pay_query,
+         'prjTextCount': text_count, 'prjLoginQuiz': login, 'prjMeanQuiz': mean_quiz,
+         'prjCountryFacts': country_facts, 'prjObjectNames': object_names, 'prjWelcome': welcome}
 PROGRAMS = ['prjStaffTransfer', 'prjSketch', 'prjScoreEntry', 'prjTextCount', 'prjPayQuery', 'prjLoginQuiz',
             'prjMeanQuiz', 'prjCharFigure', 'prjCountryFacts', 'prjObjectNames', 'prjWelcome']
 

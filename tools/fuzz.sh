@@ -6,14 +6,29 @@
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-fuzzConversions fuzzDriveMap fuzzSettings fuzzPicture}
+targets=${*:-fuzzConversions fuzzDriveMap fuzzSettings fuzzPicture fuzzElfSections fuzzResources fuzzVersionRecord fuzzTypeLibrary fuzzJetReader}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DFORMS_FUZZ=ON >/dev/null
 # shellcheck disable=SC2086
-cmake --build "$build" -j4 --target $targets
+# The resource readers' seeds come from a control library and a program of this build.
+cmake --build "$build" -j4 --target $targets FlipPicture prjWelcome formsEmptyHandedLibrary
+
+# The version records (type 16) of a packed resource file, one seed each.
+versionRecords() {
+    python3 - "$1" "$2" <<'PYTHON'
+import struct, sys
+data, at = open(sys.argv[1], 'rb').read(), 0
+while at + 8 <= len(data):
+    size, header = struct.unpack_from('<II', data, at)
+    kind = struct.unpack_from('<HH', data, at + 8)
+    if kind == (0xFFFF, 16) and size:
+        open('%s-%d.version' % (sys.argv[2], at), 'wb').write(data[at + header:at + header + size])
+    at += (header + size + 3) & ~3
+PYTHON
+}
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
@@ -28,6 +43,13 @@ for target in $targets; do
                              printf '%s' "$seed" > "$corpus/seed-$(printf '%s' "$seed" | md5sum | cut -c1-8)"; done ;;
         fuzzDriveMap) printf '+/\ne:\\coursework\\flag.gif' > "$corpus/seed-root"
                       printf '/\ne:\\tmp' > "$corpus/seed-top" ;;
+        fuzzJetReader) cp -n "$root"/../shared/fixtures/jet/*.mdb "$root"/samples/coursework/*/*/*.mdb "$corpus"/ 2>/dev/null || true ;;
+        fuzzElfSections) cp -n "$build"/common/libformsEmptyHandedLibrary.so "$corpus"/ 2>/dev/null || true ;;
+        fuzzResources) for packed in "$build"/*/*_resources/resources.res; do
+                           cp -n "$packed" "$corpus/$(basename "$(dirname "$packed")").res"; done ;;
+        fuzzVersionRecord) for packed in "$build"/*/*_resources/resources.res; do
+                               versionRecords "$packed" "$corpus/$(basename "$(dirname "$packed")")"; done ;;
+        fuzzTypeLibrary) cp -n "$build"/FlipPicture/generated/*.ftlb "$corpus"/ 2>/dev/null || true ;;
         fuzzSettings) printf '[General]\nLoginPassword="$argon2id$v=19$m=65536,t=2,p=1$x$y"\n[drives]\nE=/a,b\n' > "$corpus/seed" ;;
     esac
     log="$build/$target.log"

@@ -2,7 +2,8 @@
 // LD_PRELOAD), so that the shipped programs and their baselines are measured alike and unchanged.
 // As the toolkit's application object is made it starts watching paints; once the first paint
 // of any window has been flushed, it prints the moment (the monotonic clock, in nanoseconds)
-// on standard output and ends the process at once, before any tear-down.
+// on standard output with the process's own peak memory (VmHWM: a child's ru_maxrss from wait4
+// would start at its parent's size), and ends the process at once, before any tear-down.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -11,6 +12,19 @@
 #include <unistd.h>
 
 namespace {
+
+long peakKiB()
+{
+    long peak = -1;
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1)
+                break;
+        std::fclose(status);
+    }
+    return peak;
+}
 
 class FirstFrame : public QObject {
 protected:
@@ -24,7 +38,8 @@ protected:
             QTimer::singleShot(0, [] {
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
-                std::printf("first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+                std::printf("first-frame %lld peak-KiB %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                            peakKiB());
                 std::fflush(stdout);
                 _exit(0);
             });

@@ -161,12 +161,13 @@ Run startOnce(const std::vector<std::string> &command)
     }
     close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     long long frame = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(said.c_str(), "first-frame %lld", &frame) != 1)
+    long peak = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || std::sscanf(said.c_str(), "first-frame %lld peak-KiB %ld", &frame, &peak) != 2)
         return {};
-    return {double(frame - start) / 1e9, usage.ru_maxrss};
+    return {double(frame - start) / 1e9, peak};
 }
 
 void startUp(benchmark::State &state, const Program &started)

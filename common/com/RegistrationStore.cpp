@@ -145,7 +145,12 @@ HRESULT RegistrationStore::change(const std::function<void(Keys &)> &edit)
     Keys keys;
     if (const HRESULT result = read(&keys); failed(result))
         return result;
+    const Keys before = keys;
     edit(keys);
+    // A change that changes nothing (a host registering its library at every start) leaves the
+    // file as it is: no write, no new file in its place.
+    if (keys == before)
+        return S_OK;
     return write(keys);
 }
 

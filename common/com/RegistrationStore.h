@@ -56,6 +56,7 @@ private:
     struct Key {
         QString name;
         QJsonObject values;
+        friend bool operator==(const Key &, const Key &) = default;
     };
     // Keys by their lower-case name: the registry's names match regardless of case.
     using Keys = QMap<QString, Key>;

@@ -2,6 +2,8 @@
 
 #include "core/RuntimeError.h"
 
+#include <QFileInfo>
+#include <dlfcn.h>
 #include <vector>
 
 namespace forms::Program {
@@ -15,6 +17,9 @@ struct State {
     std::function<void()> endHook;
     std::function<void(const RuntimeError &)> untrappedHook;
 };
+
+// An address of this library's own, whatever the program that loaded it.
+void anchor() {}
 
 State &state()
 {
@@ -72,6 +77,15 @@ void dispatch(const std::function<void()> &handler)
         // A fault of the runtime itself still reaches the user as an error, never as a crash.
         handleUntrapped(Error::internalError(QString::fromLocal8Bit(error.what())));
     }
+}
+
+QString runtimeFolder()
+{
+    // An address inside this library names the file it was loaded from.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&anchor), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath();
 }
 
 void resetForTesting()

@@ -36,6 +36,10 @@ void handleUntrapped(const RuntimeError &error);
 // gets the default handling.
 void dispatch(const std::function<void()> &handler);
 
+// The folder that holds the runtime library itself. The suite's private helper programs sit
+// beside it, in the build tree and once installed alike.
+QString runtimeFolder();
+
 // Tests run many programs in one process: forgets the closers and that the program ended.
 void resetForTesting();
 

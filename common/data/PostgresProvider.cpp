@@ -96,7 +96,8 @@ QVariant dateTimeValue(const QString &text)
     const QTime time = match.hasCaptured(4) ? QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(),
                                                     match.hasCaptured(7) ? match.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt() : 0)
                                             : QTime(0, 0);
-    const QDateTime value(date, time);
+    // As written, wall clock time: no zone's daylight saving gap can move it.
+    const QDateTime value(date, time, Qt::UTC);
     return value.isValid() ? QVariant(value) : exact(text);
 }
 

@@ -3,6 +3,7 @@
 #include "data/DataErrors.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -65,6 +66,12 @@ QVariant typedValue(FieldType type, QVariant value)
     case FieldType::Real:
         if (value.typeId() == QMetaType::LongLong)
             return QVariant(value.toDouble());
+        // The Jet provider hands on a value that a double would round as its exact decimal text.
+        if (type == FieldType::Currency && value.typeId() == QMetaType::QString) {
+            static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+            if (decimal.match(value.toString()).hasMatch())
+                return QVariant::fromValue(ExactValue{value.toString()});
+        }
         break;
     case FieldType::DateTime:
         if (value.typeId() == QMetaType::QString) {

@@ -174,7 +174,12 @@ void ComboBox::addItem(const QString &item)
         mList->insertItem(at, item);
     } else {
         const QString edit = mDropDown->currentText();
+        const bool noneChosen = mDropDown->currentIndex() < 0;
         mDropDown->insertItem(at, item);
+        // The toolkit makes the first entry added the current one by itself: the arrow key would
+        // then go on from it, and the first entry could not be reached from an empty box.
+        if (noneChosen)
+            mDropDown->setCurrentIndex(-1);
         if (mDropDown->isEditable())
             mDropDown->setEditText(edit);
     }

@@ -126,16 +126,19 @@ TEST(Announcements, ResultComesBeforeTheFocusMoveAndNothingOfWhatNoUserAnswered)
 
     // The result is told before the handler moves the focus, so it is heard first.
     QString toldWhenFocusMoved;
-    QObject::connect(qApp, &QApplication::focusChanged, &form, [&](QWidget *, QWidget *now) {
-        if (now == form.txtIn)
-            toldWhenFocusMoved = Announcer::lastTold(&form);
-    });
+    // Disconnected below: the form is destroyed after the test, when it is no longer a ResultsForm.
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, &form, [&](QWidget *, QWidget *now) {
+            if (now == form.txtIn)
+                toldWhenFocusMoved = Announcer::lastTold(&form);
+        });
     form.handler = [&] {
         form.lstLines->addItem(QStringLiteral("C3         70"));
         form.txtIn->setText(QString());
         form.txtIn->setFocusOrFail();
     };
     click(form.cmdGo);
+    QObject::disconnect(watch);
     EXPECT_EQ(toldWhenFocusMoved, QStringLiteral("C3         70"));
     EXPECT_EQ(told(form), QStringLiteral("C3         70"));
 

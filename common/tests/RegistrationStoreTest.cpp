@@ -80,6 +80,28 @@ TEST_F(Store, ARegisteredProgIdResolvesToItsApartmentClassUntilItIsUnregistered)
     EXPECT_EQ(found.serverPath, "/libraries/Other.ocx");
 }
 
+// A host registers its library at every start: an unchanged registration leaves the file as it is
+// (the same file, not a new one put in its place); a changed one is written.
+TEST_F(Store, AnUnchangedRegistrationLeavesTheFileAsItIs)
+{
+    RegistrationStore store(path());
+    const ControlLibrary library = comTestLibrary(1);
+    ASSERT_EQ(store.add(library, "/libraries/Test.ocx"), S_OK);
+    struct stat first {};
+    ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &first), 0);
+    const QByteArray bytes = stored();
+    ASSERT_EQ(store.add(library, "/libraries/Test.ocx"), S_OK);
+    struct stat again {};
+    ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &again), 0);
+    EXPECT_EQ(again.st_ino, first.st_ino) << "the unchanged registration was written anew";
+    EXPECT_EQ(stored(), bytes);
+
+    ASSERT_EQ(store.add(library, "/libraries/Moved.ocx"), S_OK);
+    RegisteredClass found;
+    ASSERT_EQ(store.findClass(library.classId, &found), S_OK);
+    EXPECT_EQ(found.serverPath, "/libraries/Moved.ocx");
+}
+
 TEST_F(Store, NamesThatAreNoProgIdsOrClassesResolveToNothing)
 {
     RegistrationStore store(path());

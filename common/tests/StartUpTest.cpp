@@ -119,7 +119,14 @@ std::optional<bool> startsFirst(const QString &program)
 {
     auto answer = std::make_shared<std::promise<bool>>();
     std::future<bool> first = answer->get_future();
-    std::thread([answer, program] { answer->set_value(SingleInstance(program).isFirst()); }).detach();
+    std::thread([answer, program] {
+        bool first = false;
+        {
+            const SingleInstance start(program);
+            first = start.isFirst();
+        }  // ended before the answer, as a program that ends
+        answer->set_value(first);
+    }).detach();
     if (first.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
         return std::nullopt;
     return first.get();

@@ -322,7 +322,12 @@ TEST_F(PayQuery, TypingInTheComboBoxQueriesNothingTheArrowKeysDo)
     start();
     forms::testing::keyboardPress(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form->Combo1->dropDown());
-    const QString everyone = QStringLiteral("职工基本信息");
+    // From the empty box, the first band.
+    forms::testing::keyboardPress(Qt::Key_Down);
+    EXPECT_EQ(form->Combo1->text(), QStringLiteral("1000-2000"));
+    const QString everyone = bandQuery(0);
+    EXPECT_EQ(form->Adodc1->recordSource(), everyone);
+    form->Combo1->dropDown()->lineEdit()->clear();
     forms::testing::keyboardType(QStringLiteral("3000-4000"));
     forms::testing::keyboardPress(Qt::Key_Return);
     EXPECT_EQ(form->Combo1->text(), QStringLiteral("3000-4000"));
@@ -337,7 +342,7 @@ TEST_F(PayQuery, TypingInTheComboBoxQueriesNothingTheArrowKeysDo)
     EXPECT_EQ(form->Combo1->text(), QStringLiteral("2000-3000"));
     forms::testing::keyboardPress(Qt::Key_Return);
     EXPECT_EQ(form->Adodc1->recordSource(), everyone) << "Enter after a completion";
-    EXPECT_EQ(gridNumbers(), numbers(1001, 1013));
+    EXPECT_EQ(gridNumbers(), numbers(1002, 1005));
 
     // The arrow keys choose: down to the next band, up to the previous.
     forms::testing::keyboardPress(Qt::Key_Down);

@@ -1,6 +1,7 @@
 // libFuzzer target: the resource file reader. Any bytes give nothing or resources that the writer
 // writes back to bytes that read as the same resources.
 #include "FuzzSetup.h"
+#include "ResourceFileWriter.h"
 
 #include "com/Resources.h"
 

@@ -1,6 +1,7 @@
 // libFuzzer target: the type library reader. Any bytes give nothing or a type library that the
 // writer writes back to bytes that read as the same library.
 #include "FuzzSetup.h"
+#include "TypeLibraryWriter.h"
 
 #include "com/TypeLibrary.h"
 

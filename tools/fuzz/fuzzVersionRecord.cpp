@@ -1,6 +1,7 @@
 // libFuzzer target: the version record reader. Any bytes give nothing or a record that the writer
 // writes back to bytes that read as the same record.
 #include "FuzzSetup.h"
+#include "VersionRecordWriter.h"
 
 #include "com/VersionRecord.h"
 

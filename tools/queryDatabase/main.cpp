@@ -24,6 +24,8 @@ int main(int argc, char **argv)
         const forms::ConnectionString connection(commandLine.arguments().at(0));
         forms::Command command;
         command.text = commandLine.arguments().at(1);
+        // Written out whole, not shown a screen at a time: a server sends larger batches.
+        command.batchSize = 1000;
         const std::unique_ptr<forms::RecordSet> records = forms::openRecordSet(connection, command);
         // Rows are written as they are read, so a large table never waits whole in memory.
         QByteArray out = forms::csvHeader(records->fields());

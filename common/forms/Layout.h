@@ -44,9 +44,10 @@ public:
 // A control kind: its name and the factory that makes a control from its row, under the given
 // parent (the form's client area, a frame, a user control). A kind that layouts do not place
 // (a control library's control, placed by its host) has no factory.
+using ControlFactory = Control *(*)(const ControlRow &row, QWidget *parent);
 struct ControlKindInfo {
     const char *name;
-    Control *(*make)(const ControlRow &row, QWidget *parent);
+    ControlFactory make;
 };
 
 // A kind K declares `static constexpr const char *kKindName`, its row's own properties as
@@ -62,17 +63,19 @@ Control *makeControl(const ControlRow &row, QWidget *parent)
         return new K(row, parent);
 }
 
+// The factory of a kind that layouts place; none for one that only its host places.
 template <class K>
-concept MadeFromRows = requires(const ControlRow &row, QWidget *parent) { K::make(row, parent); }
-                       || std::constructible_from<K, const ControlRow &, QWidget *>;
+constexpr ControlFactory factoryOf()
+{
+    if constexpr (requires(const ControlRow &row, QWidget *parent) { K::make(row, parent); }
+                  || std::constructible_from<K, const ControlRow &, QWidget *>)
+        return &makeControl<K>;
+    else
+        return nullptr;
+}
 
 template <class K>
-inline constexpr ControlKindInfo kindInfo{K::kKindName, [] {
-                                              if constexpr (MadeFromRows<K>)
-                                                  return &makeControl<K>;
-                                              else
-                                                  return decltype(&makeControl<K>)(nullptr);
-                                          }()};
+inline constexpr ControlKindInfo kindInfo{K::kKindName, factoryOf<K>()};
 
 // `kind<CommandButton>` names the kind in a layout row; its type tells the row which properties
 // the kind reads.

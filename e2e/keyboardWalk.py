@@ -75,6 +75,7 @@ def mean_quiz(program):
     form = program.window('计算')
     keys('Tab', 'Tab', 'Tab', 'space')  # past the three numbers to "验证"
     result = program.window('验证')
+    print('Form2: ' + '; '.join(f'{role} "{label}"' for role, label in read_back(result)))
     # What the result window prints is read as its text.
     wait_for('the average as text on the result window',
              lambda: any(node.text.startswith('平均值为：') for node in result.descendants() if node.role == 'filler'))
@@ -104,7 +105,9 @@ def login(program):
     keys('Tab', 'Tab')
     type_keys('7395')
     keys('shift+Tab', 'shift+Tab', 'space')
-    program.window('计算')
+    quiz = program.window('计算')
+    wait_for('the focus in the quiz', lambda: any(n.focused for n in quiz.descendants()))
+    print('frmLoginQuiz_2: ' + '; '.join(f'{role} "{label}"' for role, label in read_back(quiz)))
 
 
 def welcome(program):

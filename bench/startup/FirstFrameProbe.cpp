@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <unistd.h>
 
@@ -53,7 +54,12 @@ private:
 
 void watchPaints() { QCoreApplication::instance()->installEventFilter(new FirstFrame); }
 
-// Runs as the library is loaded, before the program's main.
-__attribute__((constructor)) void registerProbe() { qAddPreRoutine(watchPaints); }
+// Runs as the library is loaded, before the program's main. The programs that this one starts (the
+// income query's Jet reader) are not measured and start as they would without the probe.
+__attribute__((constructor)) void registerProbe()
+{
+    unsetenv("LD_PRELOAD");
+    qAddPreRoutine(watchPaints);
+}
 
 } // namespace

@@ -386,10 +386,14 @@ bool namesTable(const QString &command, const QString &table)
 // Makes every table that the command names readable: its mirror once whole, else its rows.
 void prepareTables(JetFile &file, const QString &command)
 {
+    // A new file's first reader lists its tables and reads the first one the command names.
+    std::unique_ptr<JetReading> first;
     if (!file.catalogKnown) {
-        JetReading reading(file.path, file.source, QString(), file.timeLimit);
-        file.catalog = reading.catalog();
+        first = std::make_unique<JetReading>(file.path, file.source, QString(), file.timeLimit, command);
+        file.catalog = first->catalog();
         file.catalogKnown = true;
+        if (!first->hasTable())
+            first.reset();
     } else {
         checkJetFile(file.path, file.source);
     }
@@ -401,7 +405,10 @@ void prepareTables(JetFile &file, const QString &command)
         if (found == file.tables.end()) {
             JetTable table;
             table.name = name;
-            table.pending = std::make_unique<JetReading>(file.path, file.source, name, file.timeLimit);
+            if (first && first->tableName() == name)
+                table.pending = std::move(first);
+            else
+                table.pending = std::make_unique<JetReading>(file.path, file.source, name, file.timeLimit);
             if (!table.pending->hasTable())
                 throw DataError::damaged(file.source);
             table.columns = table.pending->columns();

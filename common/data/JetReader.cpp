@@ -102,11 +102,17 @@ int openJetFile(const QString &path, const QString &source, off_t &size)
 }
 
 // Starts the reader with the file on its standard input and the pipe on its standard output.
-pid_t startReader(const QString &program, int file, int out, const QString &table)
+pid_t startReader(const QString &program, int file, int out, const QString &table, const QString &namedIn)
 {
     const QByteArray path = QFile::encodeName(program);
     const QByteArray name = table.toUtf8();
+    const QByteArray command = namedIn.toUtf8();
     std::vector<char *> argv{const_cast<char *>(path.constData())};
+    static char namedInOption[] = "--named-in";
+    if (table.isEmpty() && !command.isEmpty() && !command.contains('\0')) {
+        argv.push_back(namedInOption);
+        argv.push_back(const_cast<char *>(command.constData()));
+    }
     if (!table.isEmpty()) {
         static char endOfOptions[] = "--";
         argv.push_back(endOfOptions);
@@ -165,7 +171,8 @@ void checkJetFile(const QString &path, const QString &source)
     FileDescriptor file(openJetFile(path, source, size));
 }
 
-JetReading::JetReading(const QString &path, const QString &source, const QString &table, std::chrono::milliseconds timeLimit)
+JetReading::JetReading(const QString &path, const QString &source, const QString &table, std::chrono::milliseconds timeLimit,
+                       const QString &namedIn)
     : mSource(source)
 {
     off_t size = 0;
@@ -180,7 +187,7 @@ JetReading::JetReading(const QString &path, const QString &source, const QString
         throw DataError::cannotRead(source, QString::fromLocal8Bit(std::strerror(errno)));
     FileDescriptor readEnd(channel[0]);
     FileDescriptor writeEnd(channel[1]);
-    mPid = startReader(program, file.get(), writeEnd.get(), table);
+    mPid = startReader(program, file.get(), writeEnd.get(), table, namedIn);
     // Only the reader writes: its end closes the pipe.
     writeEnd.reset();
     mPipe = readEnd.release();
@@ -202,6 +209,7 @@ JetReading::JetReading(const QString &path, const QString &source, const QString
                 mCatalog << QString::fromUtf8(payload.data(), qsizetype(payload.size()));
             } else if (tag == TableTag && !mHasTable) {
                 mHasTable = true;
+                mTableName = QString::fromUtf8(payload.data(), qsizetype(payload.size()));
             } else if (tag == ColumnTag && mHasTable) {
                 const std::size_t split = payload.find('\0');
                 if (split == std::string_view::npos)

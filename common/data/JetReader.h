@@ -37,7 +37,10 @@ class JetReading {
 public:
     // Checks the file (missing, locked, not a Jet file, cut short) and starts the reader on it, for
     // the catalog only (an empty `table`) or for the rows of `table`.
-    JetReading(const QString &path, const QString &source, const QString &table, std::chrono::milliseconds timeLimit);
+    // Without a table, `namedIn` may give a command: the reader then reads the first table whose
+    // name it holds, beside the catalog, so that one reader serves both.
+    JetReading(const QString &path, const QString &source, const QString &table, std::chrono::milliseconds timeLimit,
+               const QString &namedIn = {});
     ~JetReading();
     JetReading(const JetReading &) = delete;
     JetReading &operator=(const JetReading &) = delete;
@@ -46,6 +49,7 @@ public:
     const QStringList &catalog() const { return mCatalog; }
     // Whether the file has the table asked for, and its columns.
     bool hasTable() const { return mHasTable; }
+    const QString &tableName() const { return mTableName; }
     const std::vector<JetColumn> &columns() const { return mColumns; }
     // The next row's values; false once every row has been read. A damaged file raises its error.
     bool nextRow(std::vector<JetValue> &values);
@@ -66,6 +70,7 @@ private:
     std::size_t mAt = 0;
     QStringList mCatalog;
     bool mHasTable = false;
+    QString mTableName;
     std::vector<JetColumn> mColumns;
     char mPeekedTag = 0;
     std::string_view mPeeked;

@@ -5,6 +5,7 @@
 #include <mdbtools.h>
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -338,8 +339,29 @@ int sendTable(MdbHandle *mdb, const unsigned char *file, MdbCatalogEntry *entry,
 
 } // namespace
 
+// Whether `text` holds `name`, ASCII letters compared without regard to case.
+bool holdsName(const char *text, const char *name)
+{
+    const std::size_t length = std::strlen(name);
+    if (length == 0)
+        return false;
+    for (const char *at = text; *at; ++at) {
+        std::size_t i = 0;
+        while (i < length && at[i]) {
+            const unsigned char a = static_cast<unsigned char>(at[i]);
+            const unsigned char b = static_cast<unsigned char>(name[i]);
+            if (a != b && !(a < 128 && b < 128 && std::tolower(a) == std::tolower(b)))
+                break;
+            ++i;
+        }
+        if (i == length)
+            return true;
+    }
+    return false;
+}
+
 int readJetFile(const void *data, std::size_t size, const char *wanted, MessageSink &out, bool watchdog,
-                const std::function<void()> &betweenRows)
+                const std::function<void()> &betweenRows, const char *namedIn)
 {
     // libmdb reads the buffer only; it is never written.
     MdbHandle *mdb = mdb_open_buffer(const_cast<void *>(data), size, MDB_NOFLAGS);
@@ -380,10 +402,12 @@ int readJetFile(const void *data, std::size_t size, const char *wanted, MessageS
         if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
             out.message(CatalogTag, entry->object_name);
     }
-    if (wanted) {
+    if (wanted || namedIn) {
         for (unsigned i = 0; i < mdb->num_catalog; ++i) {
             auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-            if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry) || std::strcmp(entry->object_name, wanted) != 0)
+            if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
+                continue;
+            if (wanted ? std::strcmp(entry->object_name, wanted) != 0 : !holdsName(namedIn, entry->object_name))
                 continue;
             if (const int failed = sendTable(mdb, static_cast<const unsigned char *>(data), entry, pages, out, betweenRows))
                 return failed;

@@ -18,8 +18,9 @@ public:
 // protocol's exit code for a file that is no Jet file, damaged, or over the reading's budget.
 // With `watchdog`, a timer ends the process once libmdb has read far more pages than the file
 // holds (it can loop inside one call on a damaged file).
-// `betweenRows`, where given, runs every few thousand rows.
+// `betweenRows`, where given, runs every few thousand rows. Without `table`, `namedIn` may name a
+// text: the first table whose name it holds (ASCII letters in either case) is read.
 int readJetFile(const void *data, std::size_t size, const char *table, MessageSink &out, bool watchdog,
-                const std::function<void()> &betweenRows = {});
+                const std::function<void()> &betweenRows = {}, const char *namedIn = nullptr);
 
 } // namespace forms::jetReader

@@ -1,4 +1,4 @@
-// jetReader [--] [TABLE]: reads the Jet database file open on standard input and writes, on standard
+// jetReader [--named-in TEXT] [--] [TABLE]: reads the Jet database file open on standard input and writes, on standard
 // output, the names of its user tables and then the columns and rows of TABLE, in the messages of
 // data/JetProtocol.h. The Jet provider starts it for every reading, so that libmdb, which a
 // damaged file can make loop or crash, runs in a process of its own within its budgets: pages
@@ -68,6 +68,7 @@ int answerOption(const char *option)
                    "选项：\n"
                    "  -h, --help     显示本帮助并退出。\n"
                    "  -v, --version  显示程序名称和版本并退出。\n"
+                   "  --named-in 文本  不给表名时，读出文本中出现的第一个表。\n"
                    "\n"
                    "参数：\n"
                    "  表名  要读出其行的表；不给时只写出表名。\n",
@@ -85,10 +86,15 @@ int answerOption(const char *option)
 int main(int argc, char **argv)
 {
     int first = 1;
-    if (argc > 1 && argv[1][0] == '-') {
-        if (std::strcmp(argv[1], "--") != 0)
-            return answerOption(argv[1]);
-        first = 2;
+    const char *namedIn = nullptr;
+    if (argc > 2 && std::strcmp(argv[1], "--named-in") == 0) {
+        namedIn = argv[2];
+        first = 3;
+    }
+    if (argc > first && argv[first][0] == '-') {
+        if (std::strcmp(argv[first], "--") != 0)
+            return answerOption(argv[first]);
+        ++first;
     }
     if (argc - first > 1)
         return Usage;
@@ -120,7 +126,7 @@ int main(int argc, char **argv)
     // The pages read so far leave the reader's memory as it goes: libmdb copies each page it reads,
     // and a page read again comes back from the file. The reader's memory stays flat in the file's size.
     const auto forgetPages = [mapped, size] { madvise(mapped, size, MADV_DONTNEED); };
-    const int exit = forms::jetReader::readJetFile(mapped, size, table, out, true, forgetPages);
+    const int exit = forms::jetReader::readJetFile(mapped, size, table, out, true, forgetPages, table ? nullptr : namedIn);
     out.flush();
     // Ends here, without the exit handlers: what libmdb leaves allocated goes with the process.
     _exit(exit);

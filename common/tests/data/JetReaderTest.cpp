@@ -127,6 +127,20 @@ TEST(JetReader, MissingBrokenOrStalledReaderIsAnErrorNotAHang)
     EXPECT_EQ(csvRows(jetConnection(path), all).size(), 13) << "with the reader back";
 }
 
+// A file found by fuzzing the reader, on which libmdb allocates without end while reading the
+// catalog: the reader's budgets end it, and the file is reported as damaged.
+TEST(JetReader, AFileThatMakesLibmdbAllocateWithoutEndIsDamaged)
+{
+    const QString path = QStringLiteral(FORMS_DATA_TEST_FIXTURES "/allocatesWithoutEnd.mdb");
+    try {
+        csvRows(jetConnection(path), QStringLiteral("select 1"));
+        ADD_FAILURE() << "read";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), 3049) << error.message().toStdString();
+    }
+    EXPECT_EQ(runningReaders(), 0);
+}
+
 // The first rows come while the reader still reads; a table read to its end serves the commands
 // after it without another reading, until the file changes.
 TEST(JetReader, RowsComeAsTheyAreReadAndATableReadWholeIsReadOnce)

@@ -31,7 +31,8 @@ endmacro()
 
 # The layout tables of every deliverable's forms, as the bare window reads them: one dumper a
 # deliverable (their plain functions may share names), over the form list that tests/ makes from
-# the deliverable's CMake call; the start-up form is the one that call names.
+# the deliverable's CMake call (its library of that list); the start-up form is the one that call
+# names.
 set(layoutStamps "")
 set(startupPrograms "")
 foreach(deliverable IN LISTS FORMS_ALL_DELIVERABLES)
@@ -44,18 +45,15 @@ foreach(deliverable IN LISTS FORMS_ALL_DELIVERABLES)
   if(NOT resources)
     set(resources "")
   endif()
-  add_executable(dumpLayouts_${deliverable} startup/dumpLayouts.cpp
-                 ${CMAKE_BINARY_DIR}/tests/EveryForm_${deliverable}.cpp ${resources})
-  target_include_directories(dumpLayouts_${deliverable} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(dumpLayouts_${deliverable} PRIVATE ${deliverable}_forms)
+  add_executable(dumpLayouts_${deliverable} startup/dumpLayouts.cpp ${resources})
+  target_link_libraries(dumpLayouts_${deliverable} PRIVATE ${deliverable}_everyForm)
   dump_layouts(${deliverable})
 endforeach()
 # The control library's host, started with --register: its form with the first control it places,
 # from the host's and the control's own tables.
 if(TARGET flipHost)
   add_executable(dumpLayouts_flipHost startup/dumpLayouts.cpp startup/hostForm.cpp)
-  target_include_directories(dumpLayouts_flipHost PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(dumpLayouts_flipHost PRIVATE flipHost_forms FlipPicture_forms)
+  target_link_libraries(dumpLayouts_flipHost PRIVATE everyForm flipHost_forms FlipPicture_forms)
   dump_layouts(flipHost)
   target_compile_definitions(bench_startup PRIVATE HOST_PROGRAM="$<TARGET_FILE:flipHost>")
   add_dependencies(bench_startup flipHost)

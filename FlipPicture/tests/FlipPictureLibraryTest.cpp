@@ -162,29 +162,6 @@ TEST(FlipPictureRegistration, RegisteredTheProgIdResolvesToTheApartmentClassUnre
     EXPECT_EQ(store.findClass(kClass, &found), REGDB_E_CLASSNOTREG);
 }
 
-TEST_F(RegisteredFlipPicture, TheFactoryCountsItsObjectsAndLocksForDllCanUnloadNow)
-{
-    EXPECT_EQ(exports.canUnloadNow(), S_OK);
-    void *object = nullptr;
-    ASSERT_EQ(exports.getClassObject(&kClass, &IID_IClassFactory, &object), S_OK);
-    auto *factory = static_cast<IClassFactory *>(object);
-    EXPECT_EQ(exports.canUnloadNow(), S_FALSE);
-    ASSERT_EQ(factory->lpVtbl->CreateInstance(factory, nullptr, &IID_IUnknown, &object), S_OK);
-    auto *instance = static_cast<IUnknown *>(object);
-    EXPECT_EQ(factory->lpVtbl->LockServer(factory, 1), S_OK);
-    EXPECT_EQ(factory->lpVtbl->Release(factory), 0u);
-    EXPECT_EQ(instance->lpVtbl->Release(instance), 0u);
-    EXPECT_EQ(exports.canUnloadNow(), S_FALSE) << "locked";
-    ASSERT_EQ(exports.getClassObject(&kClass, &IID_IUnknown, &object), S_OK);
-    auto *unknown = static_cast<IUnknown *>(object);
-    ASSERT_EQ(unknown->lpVtbl->QueryInterface(unknown, &IID_IClassFactory, &object), S_OK);
-    factory = static_cast<IClassFactory *>(object);
-    EXPECT_EQ(factory->lpVtbl->LockServer(factory, 0), S_OK);
-    factory->lpVtbl->Release(factory);
-    EXPECT_EQ(unknown->lpVtbl->Release(unknown), 0u);
-    EXPECT_EQ(exports.canUnloadNow(), S_OK);
-}
-
 TEST_F(RegisteredFlipPicture, AHostPlacesTheControlByItsProgIdAndReleasesItWithTheForm)
 {
     auto *form = new forms::Form({{"frmHost", forms::formRow, 0, 0, 3000, 1500, "host"}, {}});
@@ -200,29 +177,19 @@ TEST_F(RegisteredFlipPicture, AHostPlacesTheControlByItsProgIdAndReleasesItWithT
     EXPECT_EQ(exports.canUnloadNow(), S_OK) << "the form released the instance";
 }
 
-TEST_F(RegisteredFlipPicture, WrongRequestsGetResultCodesNeverAnObject)
+// What the class factory answers any wrong request is the runtime's (the factory tests of
+// common/tests/com); here the host's side.
+TEST_F(RegisteredFlipPicture, WrongPlacingRequestsGetResultCodesAndPlaceNothing)
 {
-    void *object = reinterpret_cast<void *>(0x1);
-    EXPECT_EQ(exports.getClassObject(&kDefaultInterface, &IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE);
-    EXPECT_EQ(object, nullptr);
-    EXPECT_EQ(exports.getClassObject(&kClass, &kDefaultInterface, &object), E_NOINTERFACE);
-    ASSERT_EQ(exports.getClassObject(&kClass, &IID_IClassFactory, &object), S_OK);
-    auto *factory = static_cast<IClassFactory *>(object);
-    EXPECT_EQ(factory->lpVtbl->CreateInstance(factory, nullptr, &kSourceInterface, &object), E_NOINTERFACE);
-    HRESULT elsewhere = S_OK;
-    std::thread([&] { elsewhere = factory->lpVtbl->CreateInstance(factory, nullptr, &IID_IUnknown, &object); }).join();
-    EXPECT_EQ(elsewhere, RPC_E_WRONG_THREAD);
-    EXPECT_EQ(object, nullptr);
-    factory->lpVtbl->Release(factory);
-    EXPECT_EQ(exports.canUnloadNow(), S_OK);
-
     forms::Form form({{"frmHost", forms::formRow, 0, 0, 3000, 1500, "host"}, {}});
     const qsizetype widgets = form.findChildren<QWidget *>().size();
+    HRESULT elsewhere = S_OK;
     std::thread([&] { elsewhere = placeControl(&form, kProgId, 0, 0); }).join();
     EXPECT_EQ(elsewhere, RPC_E_WRONG_THREAD);
     EXPECT_EQ(placeControl(&form, "FlipPicture.UserControl2", 0, 0), CO_E_CLASSSTRING);
     EXPECT_EQ(placeControl(nullptr, kProgId, 0, 0), E_POINTER);
     EXPECT_EQ(form.findChildren<QWidget *>().size(), widgets) << "nothing was placed";
+    EXPECT_EQ(exports.canUnloadNow(), S_OK);
 }
 
 TEST(FlipPictureHosting, AHostWithoutWidgetsIsRefusedAnInstanceNotAborted)

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
@@ -43,11 +44,20 @@ protected:
         RegisteredFlipPicture::TearDown();
     }
 
+    // One more instance on the host form. One that cannot be placed ends the test with the reason,
+    // never with a null control for the test to go on with.
     UserControl *place(int left = 0)
     {
         QWidget *placed = nullptr;
-        EXPECT_EQ(com::placeControl(host, kProgId, left, 0, &placed), com::S_OK);
-        return dynamic_cast<UserControl *>(placed);
+        const com::HRESULT result = com::placeControl(host, kProgId, left, 0, &placed);
+        auto *control = dynamic_cast<UserControl *>(placed);
+        if (com::failed(result) || !control)
+            throw std::runtime_error(QStringLiteral("%1 was not placed: result 0x%2, %3")
+                                         .arg(kProgId)
+                                         .arg(std::uint32_t(result), 8, 16, QLatin1Char('0'))
+                                         .arg(placed ? QStringLiteral("no user control") : QStringLiteral("no widget"))
+                                         .toStdString());
+        return control;
     }
 
     static Image *image(UserControl *control) { return control->control<Image>("Image1"); }

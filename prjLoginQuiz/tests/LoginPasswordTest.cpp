@@ -1,7 +1,7 @@
 #include "LoginPassword.h"
 
 #include "core/Settings.h"
-#include "testing/SettingsFiles.h"
+#include "testing/FileFaults.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
-#include "testing/SettingsFiles.h"
+#include "testing/FileFaults.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -257,6 +257,7 @@ TEST(PasswordSettingsFile, WhatTheQuizAcceptsInEachStateOfTheFile)
         {"text that is no settings", [&] { writeFile("this is not a settings file\n"); }, Nothing},
         {"entry that is no digest", [&] { writeFile("[General]\nLoginPassword=7395\n"); }, Nothing},
         {"folder", [&] { QFile::remove(path); QDir().mkpath(path); }, Nothing},
+        {"link that leads nowhere", [&] { QFile::remove(path); ASSERT_TRUE(QFile::link(path + ".gone", path)); }, Nothing},
         {"pipe", [&] { pipe.emplace(path); ASSERT_TRUE(pipe->isValid()); }, Nothing},
     };
     for (const Case &c : cases) {

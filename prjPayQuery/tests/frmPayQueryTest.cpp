@@ -29,13 +29,20 @@ namespace {
 
 const QString source = QStringLiteral("E:\\coursework\\第9章\\可执行文件\\职工信息.mdb");
 
-QStringList numbers(long long from, long long to)
-{
-    QStringList list;
-    for (long long n = from; n <= to; ++n)
-        list << QString::number(n);
-    return list;
-}
+// The sample table's rows as the grid shows them, every column; the last employee has no income
+// recorded.
+const QStringList kSampleRows = {
+    QStringLiteral("1001|张伟|男|办公室|科员|999"),      QStringLiteral("1002|王芳|女|财务处|会计师|1000"),
+    QStringLiteral("1003|李娜|女|人事处|科员|1500"),     QStringLiteral("1004|刘洋|男|教务处|讲师|1999"),
+    QStringLiteral("1005|陈静|女|教务处|讲师|1999.5"),   QStringLiteral("1006|杨帆|男|计算机系|副教授|2000"),
+    QStringLiteral("1007|赵磊|男|计算机系|讲师|2999"),   QStringLiteral("1008|黄敏|女|数学系|副教授|3000"),
+    QStringLiteral("1009|周杰|男|数学系|教授|3500"),     QStringLiteral("1010|吴霞|女|物理系|教授|3999"),
+    QStringLiteral("1011|徐强|男|物理系|教授|4000"),     QStringLiteral("1012|孙丽|女|图书馆|馆员|5200"),
+    QStringLiteral("1013|马超|男|后勤处|技工|"),
+};
+
+// The sample rows of the employees numbered `from` to `to`.
+QStringList sampleRows(int from, int to) { return kSampleRows.mid(from - 1001, to - from + 1); }
 
 class PayQuery : public ::testing::Test {
 protected:
@@ -69,15 +76,19 @@ protected:
 
     RecordSetModel *model() const { return form->DataGrid1->recordSetModel(); }
 
-    // The first column of every row the grid holds, once it has fetched them all.
-    QStringList gridNumbers() const
+    // Every row the grid holds, its cells' texts joined by "|", once it has fetched them all.
+    QStringList gridRows() const
     {
         while (model()->canFetchMore({}))
             model()->fetchMore({});
-        QStringList list;
-        for (int row = 0; row < model()->rowCount(); ++row)
-            list << model()->data(model()->index(row, 0)).toString();
-        return list;
+        QStringList rows;
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model()->columnCount(); ++column)
+                cells << model()->data(model()->index(row, column)).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
     }
 
     QStringList headings() const
@@ -130,22 +141,21 @@ TEST_F(PayQuery, StartUpViewAndEachBandShowTheirRows)
         QString query;
         QStringList rows;
     } cases[] = {
-        {-1, QStringLiteral("职工基本信息"), numbers(1001, 1013)},
-        {0, QStringLiteral("select * from 职工基本信息 where 月收入 >= 1000 And 月收入< 2000"), numbers(1002, 1005)},   // 1000 .. 1999.5
-        {1, QStringLiteral("select * from 职工基本信息 where 月收入 >= 2000 And 月收入< 3000"), numbers(1006, 1007)},   // 2000, 2999
-        {2, QStringLiteral("select * from 职工基本信息 where 月收入 >= 3000 And 月收入< 4000"), numbers(1008, 1010)},   // 3000 .. 3999
-        {3, QStringLiteral("select * from 职工基本信息 "), numbers(1001, 1013)},
-        {0, QStringLiteral("select * from 职工基本信息 where 月收入 >= 1000 And 月收入< 2000"), numbers(1002, 1005)},
+        {-1, QStringLiteral("职工基本信息"), sampleRows(1001, 1013)},
+        {0, QStringLiteral("select * from 职工基本信息 where 月收入 >= 1000 And 月收入< 2000"), sampleRows(1002, 1005)},   // 1000 .. 1999.5
+        {1, QStringLiteral("select * from 职工基本信息 where 月收入 >= 2000 And 月收入< 3000"), sampleRows(1006, 1007)},   // 2000, 2999
+        {2, QStringLiteral("select * from 职工基本信息 where 月收入 >= 3000 And 月收入< 4000"), sampleRows(1008, 1010)},   // 3000 .. 3999
+        {3, QStringLiteral("select * from 职工基本信息 "), sampleRows(1001, 1013)},
+        {0, QStringLiteral("select * from 职工基本信息 where 月收入 >= 1000 And 月收入< 2000"), sampleRows(1002, 1005)},
     };
     for (const Case &c : cases) {
         if (c.choice >= 0)
             choose(c.choice);
         EXPECT_EQ(form->Adodc1->recordSource(), c.query) << c.choice;
         EXPECT_EQ(form->Adodc1->commandType(), c.choice < 0 ? 2 : 1) << c.choice;
-        EXPECT_EQ(gridNumbers(), c.rows) << c.choice;
+        EXPECT_EQ(gridRows(), c.rows) << c.choice;
         EXPECT_EQ(form->Combo1->listIndex(), c.choice);
     }
-    EXPECT_EQ(model()->data(model()->index(3, 5)).toString(), QStringLiteral("1999.5"));
     EXPECT_TRUE(modal.prompts().empty());
 }
 
@@ -158,7 +168,7 @@ TEST_F(PayQuery, TypingIntoTheEditFieldChangesNothing)
     forms::testing::pressKey(edit, Qt::Key_Return);
     EXPECT_EQ(form->Combo1->text(), QStringLiteral("2000-3000"));
     EXPECT_EQ(form->Adodc1->recordSource(), QStringLiteral("职工基本信息"));
-    EXPECT_EQ(gridNumbers(), numbers(1001, 1013));
+    EXPECT_EQ(gridRows(), sampleRows(1001, 1013));
     EXPECT_EQ(form->Combo1->listCount(), 4);
     EXPECT_TRUE(modal.prompts().empty());
 }
@@ -173,9 +183,9 @@ TEST_F(PayQuery, BandWithNoRowsShowsAnEmptyGrid)
     const QString path = useOwnDatabase();
     writeFile(path, jet::writeDatabase({staff}));
     start();
-    EXPECT_EQ(gridNumbers().size(), 10);
+    EXPECT_EQ(gridRows().size(), 10);
     choose(2);
-    EXPECT_EQ(gridNumbers(), QStringList());
+    EXPECT_EQ(gridRows(), QStringList());
     EXPECT_EQ(headings().size(), 6);
     EXPECT_TRUE(modal.prompts().empty());
 }
@@ -191,7 +201,7 @@ TEST_F(PayQuery, LargeTableShowsItsFirstRowsWithoutReadingAll)
     QScrollBar *bar = form->DataGrid1->verticalScrollBar();
     bar->setValue(bar->maximum());
     EXPECT_GT(model()->rowCount(), 50);
-    EXPECT_EQ(gridNumbers().size(), 5000);
+    EXPECT_EQ(gridRows().size(), 5000);
 }
 
 // Each failure: one message box that says what could not be opened, an empty grid, and the
@@ -230,11 +240,11 @@ TEST_F(PayQuery, EachFailureIsOneMessageAndAnEmptyGrid)
         start();
         if (c.startUpFails) {
             ASSERT_EQ(modal.prompts().size(), 1u);
-            EXPECT_EQ(gridNumbers(), QStringList());
+            EXPECT_EQ(gridRows(), QStringList());
             EXPECT_EQ(model()->columnCount(), 0);
         } else {
             EXPECT_TRUE(modal.prompts().empty());
-            EXPECT_EQ(gridNumbers().size(), 13);
+            EXPECT_EQ(gridRows().size(), 13);
         }
         choose(0);
         ASSERT_EQ(modal.prompts().size(), c.startUpFails ? 2u : 1u);
@@ -242,12 +252,12 @@ TEST_F(PayQuery, EachFailureIsOneMessageAndAnEmptyGrid)
         EXPECT_EQ(prompt.style, MsgBoxStyle::Critical);
         EXPECT_TRUE(prompt.prompt.contains(source)) << prompt.prompt.toStdString();
         EXPECT_TRUE(prompt.prompt.contains(c.says)) << prompt.prompt.toStdString();
-        EXPECT_EQ(gridNumbers(), QStringList());
+        EXPECT_EQ(gridRows(), QStringList());
         EXPECT_TRUE(form->isVisible());
         // Once the file is sound again, the next choice shows its rows.
         writeFile(path, good);
         choose(1);
-        EXPECT_EQ(gridNumbers(), numbers(1006, 1007));
+        EXPECT_EQ(gridRows(), sampleRows(1006, 1007));
         EXPECT_EQ(modal.prompts().size(), c.startUpFails ? 2u : 1u);
         form->unload();
         forms::Application::resetForTesting();
@@ -264,10 +274,10 @@ TEST_F(PayQuery, LockedFileIsReportedUntilItIsLetGo)
     start();
     ASSERT_EQ(modal.prompts().size(), 1u);
     EXPECT_TRUE(modal.prompts().front().prompt.contains(QStringLiteral("独占"))) << modal.prompts().front().prompt.toStdString();
-    EXPECT_EQ(gridNumbers(), QStringList());
+    EXPECT_EQ(gridRows(), QStringList());
     ::close(holder);
     choose(3);
-    EXPECT_EQ(gridNumbers(), numbers(1001, 1013));
+    EXPECT_EQ(gridRows(), sampleRows(1001, 1013));
     EXPECT_EQ(modal.prompts().size(), 1u);
 }
 
@@ -342,16 +352,16 @@ TEST_F(PayQuery, TypingInTheComboBoxQueriesNothingTheArrowKeysDo)
     EXPECT_EQ(form->Combo1->text(), QStringLiteral("2000-3000"));
     forms::testing::keyboardPress(Qt::Key_Return);
     EXPECT_EQ(form->Adodc1->recordSource(), everyone) << "Enter after a completion";
-    EXPECT_EQ(gridNumbers(), numbers(1002, 1005));
+    EXPECT_EQ(gridRows(), sampleRows(1002, 1005));
 
     // The arrow keys choose: down to the next band, up to the previous.
     forms::testing::keyboardPress(Qt::Key_Down);
     EXPECT_EQ(form->Combo1->text(), QStringLiteral("3000-4000"));
     EXPECT_EQ(form->Adodc1->recordSource(), bandQuery(2));
-    EXPECT_EQ(gridNumbers(), numbers(1008, 1010));
+    EXPECT_EQ(gridRows(), sampleRows(1008, 1010));
     forms::testing::keyboardPress(Qt::Key_Up);
     EXPECT_EQ(form->Adodc1->recordSource(), bandQuery(1));
-    EXPECT_EQ(gridNumbers(), numbers(1006, 1007));
+    EXPECT_EQ(gridRows(), sampleRows(1006, 1007));
     // Choosing in the list, opened from the keyboard.
     forms::testing::keyboardPress(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(form->Combo1->dropDown()->view()->isVisible());

@@ -34,6 +34,7 @@ TEST(ScoreRecords, RecordBytes)
         {"B7", -5, "\x22\x42\x37\x22\x2C\x2D\x35\x0D\x0A"},
         {"", 0, "\x22\x22\x2C\x30\x0D\x0A"},
         {"张三", 60, "\x22\xD5\xC5\xC8\xFD\x22\x2C\x36\x30\x0D\x0A"},
+        {"€5", 7, "\x22\x80\x35\x22\x2C\x37\x0D\x0A"},  // the code page's one single byte above 0x7F
         {"a\"b,c", 1, "\x22" "a\"b,c" "\x22\x2C\x31\x0D\x0A"},  // nothing doubled or escaped
         {"x", 32767, "\"x\",32767\r\n"},
         {"x", -32768, "\"x\",-32768\r\n"},

@@ -33,4 +33,43 @@ TEST(TextCounts, CountsPastSixteenBitsAreTrue)
     EXPECT_EQ(countCodes(text, kLowerCase), 70000);
 }
 
+// The characters on each side of each range: only the ones inside count.
+TEST(TextCounts, EachClassEndsAtItsEdges)
+{
+    struct Case {
+        char16_t character;
+        qsizetype digits, lower, upper;
+    };
+    const Case cases[] = {
+        {u'/', 0, 0, 0}, {u'0', 1, 0, 0}, {u'9', 1, 0, 0}, {u':', 0, 0, 0},
+        {u'@', 0, 0, 0}, {u'A', 0, 0, 1}, {u'Z', 0, 0, 1}, {u'[', 0, 0, 0},
+        {u'`', 0, 0, 0}, {u'a', 0, 1, 0}, {u'z', 0, 1, 0}, {u'{', 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const QString text{QChar(c.character)};
+        EXPECT_EQ(countCodes(text, kDigits), c.digits) << text.toStdString();
+        EXPECT_EQ(countCodes(text, kLowerCase), c.lower) << text.toStdString();
+        EXPECT_EQ(countCodes(text, kUpperCase), c.upper) << text.toStdString();
+    }
+}
+
+// Of all 65,536 code units, only the ten ASCII digits and the 26 ASCII letters of each case count:
+// no double-byte character of the code page, and none outside it, falls in a class.
+TEST(TextCounts, OnlyTheAsciiDigitsAndLettersOfAllCodeUnitsCount)
+{
+    QString digits, lower, upper;
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        const QString text{QChar(char16_t(unit))};
+        if (countCodes(text, kDigits) == 1)
+            digits += text;
+        if (countCodes(text, kLowerCase) == 1)
+            lower += text;
+        if (countCodes(text, kUpperCase) == 1)
+            upper += text;
+    }
+    EXPECT_EQ(digits, QStringLiteral("0123456789"));
+    EXPECT_EQ(lower, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(upper, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+}
+
 } // namespace

@@ -72,26 +72,48 @@ TEST(SqliteProvider, FailuresSayWhatCouldNotBeOpenedAndNothingIsWritten)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write(QByteArray("not a database at all\n").repeated(100));
     text.close();
-    const QString all = QStringLiteral("select * from 职工基本信息");
-
-    EXPECT_EQ(errorNumber(sqliteConnection(dir.filePath(QStringLiteral("none.db"))), all), 3024);
-    EXPECT_EQ(errorNumber(sqliteConnection(notDatabase), all), 3343);
-    EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("select * from 职工")), 3078);
-    EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("select 工资 from 职工基本信息")), 3061);
-    EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("delete from 职工基本信息")), 3075);
-    const QString other = dir.filePath(QStringLiteral("other.db"));
-    EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("attach database '%1' as other").arg(other)), 3075);
-    EXPECT_EQ(errorNumber(sqliteConnection(path), QStringLiteral("vacuum into '%1'").arg(other)), 3075);
-    EXPECT_FALSE(QFile::exists(other));
-
-    // Another program holding the file for writing.
+    // Another program holding a copy for writing.
+    const QString locked = dir.filePath(QStringLiteral("locked.db"));
+    writeStaffSqlite(locked);
     sqlite3 *writer = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(locked.toUtf8().constData(), &writer), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(writer, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(errorNumber(sqliteConnection(path), all), 3045);
+
+    const QString all = QStringLiteral("select * from 职工基本信息");
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    struct Case {
+        const char *what;
+        QString path;
+        QString command;
+        int number;
+        QString says;
+    } cases[] = {
+        {"missing file", dir.filePath(QStringLiteral("none.db")), all, 3024, QStringLiteral("找不到文件")},
+        {"not a database", notDatabase, all, 3343, QStringLiteral("不可识别")},
+        {"locked by another program", locked, all, 3045, QStringLiteral("独占")},
+        {"missing table", path, QStringLiteral("select * from 职工"), 3078, QStringLiteral("找不到表“职工”")},
+        {"missing column", path, QStringLiteral("select 工资 from 职工基本信息"), 3061, QStringLiteral("找不到列“工资”")},
+        {"a command that writes", path, QStringLiteral("delete from 职工基本信息"), 3075, QStringLiteral("无法在数据库")},
+        {"attaching another file", path, QStringLiteral("attach database '%1' as other").arg(other), 3075,
+         QStringLiteral("无法在数据库")},
+        {"copying into another file", path, QStringLiteral("vacuum into '%1'").arg(other), 3075, QStringLiteral("无法在数据库")},
+    };
+    for (const Case &c : cases) {
+        try {
+            csvRows(sqliteConnection(c.path), c.command);
+            ADD_FAILURE() << c.what << ": ran";
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), c.number) << c.what;
+            EXPECT_TRUE(error.message().contains(c.path)) << c.what << ": " << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(c.says)) << c.what << ": " << error.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(other)) << c.what;
+        // The next command tries again and succeeds on a sound file.
+        EXPECT_EQ(csvRows(sqliteConnection(path), all).size(), 13) << "after " << c.what;
+    }
     sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(writer);
-    EXPECT_EQ(csvRows(sqliteConnection(path), all).size(), 13);
+    EXPECT_EQ(csvRows(sqliteConnection(locked), all).size(), 13) << "once the other program lets go";
 }
 
 // A command is one statement, and it calls only the functions a query needs: what follows would

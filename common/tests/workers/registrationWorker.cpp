@@ -1,6 +1,6 @@
 // registrationWorker STORE INDEX ROUNDS: registers and unregisters test class INDEX in the store
 // ROUNDS times, then leaves it registered when INDEX is even. Exits 1 when any change failed.
-#include "../ComTestLibrary.h"
+#include "../com/ComTestLibrary.h"
 #include "com/RegistrationStore.h"
 
 #include <cstdio>

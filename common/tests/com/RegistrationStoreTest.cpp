@@ -1,4 +1,5 @@
 #include "ComTestLibrary.h"
+#include "com/Interfaces.h"
 #include "com/RegistrationStore.h"
 #include "com/Server.h"
 
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -213,18 +215,49 @@ TEST_F(Store, FiftyProcessesRegisteringAtOnceLoseNoChange)
               (QStringList{QStringLiteral("registry.json"), QStringLiteral("registry.json.lock")}));
 }
 
+// Registering through the runtime's functions, as a library's exports do, and through a loaded
+// library's exports: the user's store names the file that holds the library, until it unregisters.
 TEST(Registration, TheExportsRegisterTheFileThatHoldsTheLibraryInTheUsersStore)
 {
-    // The tests' own configuration folder stands in for the user's.
+    void *module = dlopen(FORMS_TEST_CONTROLS, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto *exportedRegister = reinterpret_cast<DllRegisterServerFunction>(dlsym(module, "DllRegisterServer"));
+    auto *exportedUnregister = reinterpret_cast<DllUnregisterServerFunction>(dlsym(module, "DllUnregisterServer"));
+    ASSERT_TRUE(exportedRegister && exportedUnregister);
+    // A library's description lives as long as the library: the runtime finds its file by its address.
     static const ControlLibrary library = comTestLibrary(7);
-    ASSERT_EQ(registerServer(library), S_OK);
-    RegistrationStore store;
-    EXPECT_TRUE(store.path().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
-    RegisteredClass found;
-    ASSERT_EQ(store.findClass(library.classId, &found), S_OK);
-    EXPECT_EQ(found.serverPath, QCoreApplication::applicationFilePath());
-    ASSERT_EQ(unregisterServer(library), S_OK);
-    EXPECT_EQ(store.findClass(library.classId, &found), REGDB_E_CLASSNOTREG);
+    struct EntryPoint {
+        const char *name;
+        ControlLibrary library;
+        std::function<HRESULT()> registerServer, unregisterServer;
+        QString file;
+    } const entryPoints[] = {
+        {"the runtime's functions", library, [] { return registerServer(library); }, [] { return unregisterServer(library); },
+         QCoreApplication::applicationFilePath()},
+        {"a library's exports", comTestLibrary(kExportedTestLibrary), exportedRegister, exportedUnregister,
+         QFileInfo(QStringLiteral(FORMS_TEST_CONTROLS)).absoluteFilePath()},
+    };
+    for (const EntryPoint &entry : entryPoints) {
+        SCOPED_TRACE(entry.name);
+        ASSERT_EQ(entry.registerServer(), S_OK);
+        // The tests' own configuration folder stands in for the user's.
+        RegistrationStore store;
+        EXPECT_TRUE(store.path().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+        CLSID classId;
+        ASSERT_EQ(store.classOfProgId(entry.library.progId, &classId), S_OK);
+        EXPECT_EQ(classId, entry.library.classId);
+        RegisteredClass found;
+        ASSERT_EQ(store.findClass(entry.library.classId, &found), S_OK);
+        EXPECT_EQ(found.serverPath, entry.file);
+        EXPECT_EQ(found.threadingModel, "Apartment");
+        EXPECT_TRUE(found.isControl);
+        EXPECT_EQ(found.typeLibrary, entry.library.typeLibrary);
+        EXPECT_EQ(found.toolboxBitmap, entry.file + ", 30000");
+        ASSERT_EQ(entry.unregisterServer(), S_OK);
+        EXPECT_EQ(store.classOfProgId(entry.library.progId, &classId), CO_E_CLASSSTRING);
+        EXPECT_EQ(store.findClass(entry.library.classId, &found), REGDB_E_CLASSNOTREG);
+    }
+    // The module stays loaded, as hosts keep a library.
 }
 
 } // namespace

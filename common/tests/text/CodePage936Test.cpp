@@ -38,28 +38,10 @@ std::map<char16_t, std::set<short>> referenceCodes()
     return codes;
 }
 
-enum class CodeClass { Digit, Lower, Upper, OtherSingleByte, DoubleByte, Unrepresentable };
-
-CodeClass classOf(short code, bool representable)
-{
-    if (!representable)
-        return CodeClass::Unrepresentable;
-    if (code < 0)
-        return CodeClass::DoubleByte;
-    if (code >= 48 && code <= 57)
-        return CodeClass::Digit;
-    if (code >= 97 && code <= 122)
-        return CodeClass::Lower;
-    if (code >= 65 && code <= 90)
-        return CodeClass::Upper;
-    return CodeClass::OtherSingleByte;
-}
-
 TEST(CodePage936, EveryCodeUnitHasTheCodeOfTheConvertersTable)
 {
     const auto reference = referenceCodes();
     ASSERT_GT(reference.size(), 20000u);
-    std::map<CodeClass, int> classes;
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
         const short code = forms::ansiCode(QChar(char16_t(unit)));
         const auto found = reference.find(char16_t(unit));
@@ -69,17 +51,7 @@ TEST(CodePage936, EveryCodeUnitHasTheCodeOfTheConvertersTable)
         } else {
             EXPECT_EQ(code, '?') << std::hex << "U+" << unit;
         }
-        // Only characters of the code page are counted as digits or letters, and only the ASCII ones.
-        const CodeClass codeClass = classOf(code, representable);
-        if (codeClass == CodeClass::Digit || codeClass == CodeClass::Lower || codeClass == CodeClass::Upper) {
-            EXPECT_LT(unit, 0x80u) << std::hex << "U+" << unit;
-        }
-        ++classes[codeClass];
     }
-    EXPECT_EQ(classes[CodeClass::Digit], 10);
-    EXPECT_EQ(classes[CodeClass::Lower], 26);
-    EXPECT_EQ(classes[CodeClass::Upper], 26);
-    EXPECT_EQ(classes[CodeClass::DoubleByte], int(reference.size()) - classes[CodeClass::OtherSingleByte] - 62);
 }
 
 TEST(CodePage936, CodesOfCharactersOfEachKind)

@@ -2,7 +2,7 @@
 #include "files/OutputFile.h"
 #include "forms/Application.h"
 #include "testing/Files.h"
-#include "testing/SettingsFiles.h"
+#include "testing/FileFaults.h"
 #include "testing/SmallDisk.h"
 
 #include <QDir>

@@ -1,11 +1,15 @@
 // What a user sees of labels and of disabled controls, checked on their pixels.
+#include "forms/Colors.h"
 #include "forms/CommandButton.h"
+#include "forms/DrawingSurface.h"
 #include "forms/Form.h"
 #include "forms/Label.h"
+#include "forms/ListBox.h"
 #include "forms/TextBox.h"
 #include "testing/Driving.h"
 #include "testing/Looks.h"
 
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +121,23 @@ TEST(DisabledLooks, TextIsGreyWhateverTheControlsTextColour)
         widget->setEnabled(false);
         EXPECT_EQ(darkestPixel(shownImage(widget), text), grey) << c.control;
     }
+}
+
+// A surface with a single-line border draws it in the window-frame colour, as a label does.
+class FramedSurface : public DrawingSurface {
+public:
+    explicit FramedSurface(QWidget *parent) : DrawingSurface(parent) { setBorderWidth(1); }
+};
+
+TEST(Borders, ASingleLineBorderIsInTheWindowFrameColour)
+{
+    QWidget window;
+    FramedSurface surface(&window);
+    surface.setGeometry(0, 0, 40, 30);
+    const QImage shown = surface.grab().toImage();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(39, 29), QPoint(20, 0), QPoint(0, 15)})
+        EXPECT_EQ(shown.pixelColor(corner), toQColor(SystemColor::WindowFrame)) << corner.x() << "," << corner.y();
+    EXPECT_NE(shown.pixelColor(20, 15), toQColor(SystemColor::WindowFrame));
 }
 
 } // namespace

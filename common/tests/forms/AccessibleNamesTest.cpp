@@ -1,5 +1,8 @@
 // The rule that names each control for assistive tools from the form's own words.
+#include "dialogs/Modal.h"
 #include "files/Picture.h"
+#include "forms/Application.h"
+#include "forms/ComboBox.h"
 #include "forms/CommandButton.h"
 #include "forms/Form.h"
 #include "forms/Frame.h"
@@ -8,8 +11,22 @@
 #include "forms/ListBox.h"
 #include "forms/PictureBox.h"
 #include "forms/TextBox.h"
+#include "testing/Driving.h"
+#include "testing/Mouse.h"
+#include "testing/ScriptedModal.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +101,20 @@ TEST(AccessibleNames, APictureIsNamedByItsFile)
     EXPECT_EQ(nameOf(flag).toStdString(), "美国");
     pad->setPicture(loadPicture(QStringLiteral("e:\\coursework\\第2章\\可执行文件\\Clouds.jpg")));
     EXPECT_EQ(nameOf(pad).toStdString(), "Clouds");
+}
+
+TEST(Accessibility, NamesAreCaptionsOrTipTextsWhereAPictureShows)
+{
+    const Layout layout{{"frmA", formRow, 0, 0, 1500, 1500, "甲", {}},
+                        {{"cmdPic", kind<CommandButton>, 0, 0, 500, 500, "", {.toolTipText = "调动"}, {.style = 1}},
+                         {"cmdText", kind<CommandButton>, 0, 500, 500, 500, "退出", {.toolTipText = "离开"}},
+                         {"lblText", kind<Label>, 0, 1000, 500, 500, "标签", {.toolTipText = "标签框"}}}};
+    Form form(layout);
+    EXPECT_EQ(form.control<CommandButton>("cmdPic")->accessibleName(), QStringLiteral("调动"));
+    EXPECT_EQ(form.control<CommandButton>("cmdText")->accessibleName(), QStringLiteral("退出"));
+    EXPECT_EQ(form.control<Label>("lblText")->accessibleName(), QStringLiteral("标签"));
+    form.control<Label>("lblText")->setCaption(QStringLiteral("新"));
+    EXPECT_EQ(form.control<Label>("lblText")->accessibleName(), QStringLiteral("新"));
 }
 
 } // namespace

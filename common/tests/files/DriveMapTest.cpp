@@ -1,15 +1,15 @@
-#include "files/DriveMap.h"
-#include "files/Picture.h"
+// The drive map: fixed paths resolved inside the mapped folders, the map as a user writes it,
+// and the default folders.
+#include "MappedDrive.h"
 #include "core/RuntimeError.h"
 #include "core/Settings.h"
+#include "files/DriveMap.h"
+#include "files/Picture.h"
+#include "testing/FileFaults.h"
 #include "testing/ScriptedModal.h"
-#include "testing/SettingsFiles.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,28 +20,6 @@
 using namespace forms;
 
 namespace {
-
-// A drive E mapped to a folder of the test's own, holding a few files.
-class MappedDrive : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root.isValid());
-        QDir(root.path()).mkpath(QStringLiteral("Coursework/第3章"));
-        write(QStringLiteral("Coursework/第3章/Flag.GIF"), "not a picture");
-        runtimeSettings()->setValue(QStringLiteral("drives/E"), root.path());
-    }
-    void TearDown() override { runtimeSettings()->remove(QStringLiteral("drives")); }
-
-    void write(const QString &relative, const QByteArray &bytes)
-    {
-        QFile file(root.filePath(relative));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QTemporaryDir root;
-};
 
 TEST_F(MappedDrive, FixedPathsResolveCaseInsensitivelyInsideTheMappedFolder)
 {
@@ -63,72 +41,19 @@ TEST_F(MappedDrive, FixedPathsResolveCaseInsensitivelyInsideTheMappedFolder)
 TEST_F(MappedDrive, NothingResolvesOutsideTheMappedFolder)
 {
     ASSERT_TRUE(QFile::link(QDir::tempPath(), root.filePath(QStringLiteral("outside"))));
-    for (const char *escape : {"e:\\..\\etc\\passwd", "e:\\coursework\\..\\..\\x", "e:\\.\\x", "e:\\outside\\x"}) {
+    // A folder beside the mapped one whose name begins with the mapped folder's name.
+    const QString sibling = root.path() + QStringLiteral("-old");
+    ASSERT_TRUE(QDir().mkpath(sibling));
+    ASSERT_TRUE(QFile::link(sibling, root.filePath(QStringLiteral("old"))));
+    const auto removeSibling = qScopeGuard([&] { QDir(sibling).removeRecursively(); });
+    for (const char *escape : {"e:\\..\\etc\\passwd", "e:\\coursework\\..\\..\\x", "e:\\.\\x", "e:\\outside\\x",
+                               "e:\\old\\x", "e:\\old"}) {
         try {
             DriveMap::resolve(QString::fromUtf8(escape));
             ADD_FAILURE() << "resolved " << escape;
         } catch (const RuntimeError &error) {
             EXPECT_EQ(error.number(), 76) << escape;
         }
-    }
-}
-
-TEST_F(MappedDrive, PictureLoadingReportsMissingAndUnreadableFiles)
-{
-    struct Case {
-        const char *fixed;
-        int error;
-    };
-    for (const Case c : {Case{"e:\\coursework\\第3章\\none.gif", 53}, Case{"e:\\coursework\\第3章\\flag.gif", 481},
-                         Case{"e:\\coursework", 53}}) {
-        try {
-            loadPicture(QString::fromUtf8(c.fixed));
-            ADD_FAILURE() << "loaded " << c.fixed;
-        } catch (const RuntimeError &error) {
-            EXPECT_EQ(error.number(), c.error) << c.fixed;
-            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.fixed))) << c.fixed;
-        }
-    }
-}
-
-// A small JPEG file whose header claims 60,000 x 60,000 pixels is refused before decoding, saying
-// why.
-TEST_F(MappedDrive, APictureOfTooManyPixelsIsRefusedWithTheReason)
-{
-    QImage small(64, 64, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(small.save(&buffer, "JPEG"));
-    const qsizetype frame = jpeg.indexOf("\xff\xc0");  // the frame header: precision, height, width
-    ASSERT_GT(frame, 0);
-    for (int at : {5, 7}) {
-        jpeg[frame + at] = char(60000 >> 8);
-        jpeg[frame + at + 1] = char(60000 & 0xFF);
-    }
-    write(QStringLiteral("Coursework/huge.jpg"), jpeg);
-    try {
-        loadPicture(QStringLiteral("e:\\coursework\\huge.jpg"));
-        ADD_FAILURE() << "loaded";
-    } catch (const RuntimeError &error) {
-        EXPECT_EQ(error.number(), 481);
-        EXPECT_TRUE(error.message().contains(QStringLiteral("e:\\coursework\\huge.jpg"))) << error.what();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("60000×60000"))) << error.what();
-    }
-}
-
-TEST_F(MappedDrive, BitmapAndJpegPicturesLoadThroughTheDriveMap)
-{
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(QColor(0, 0, 255));
-    ASSERT_TRUE(image.save(root.filePath(QStringLiteral("Coursework/Blue.BMP")), "BMP"));
-    ASSERT_TRUE(image.save(root.filePath(QStringLiteral("Coursework/blue.jpg")), "JPEG"));
-    for (const char *fixed : {"e:\\coursework\\blue.bmp", "E:\\COURSEWORK\\BLUE.JPG"}) {
-        const Picture picture = loadPicture(QString::fromUtf8(fixed));
-        EXPECT_EQ(picture.size(), QSize(30, 20)) << fixed;
-        EXPECT_FALSE(picture.isIcon());
-        EXPECT_LE(std::abs(QColor(picture.image().pixel(15, 10)).blue() - 255), 2) << fixed;
     }
 }
 
@@ -208,27 +133,6 @@ TEST_F(HandWrittenDriveMap, AFolderThatIsNotAbsoluteIsRefusedNamingTheSetting)
     }
 }
 
-// Every text the toolkit writes as a value reads back as that text (a leading "@" and a NUL,
-// found by fuzzing, are written with marks of the toolkit's own).
-TEST(SettingsFile, ReadsBackWhatTheToolkitWrites)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("written.conf"));
-    const QString values[] = {
-        QStringLiteral("/home/me/files,2024"), QStringLiteral(" blanks around "), QStringLiteral("a\"b\\c;d=e"),
-        QStringLiteral("@home"), QStringLiteral("@String(x)"), QString::fromUtf16(u"nul\0inside"),
-        QStringLiteral("中文 路径"), QStringLiteral("tab\tand\x01 1f"), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$a$b"),
-    };
-    for (const QString &value : values) {
-        QFile::remove(path);
-        QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("drives/E"), value);
-        const SettingsFile read = SettingsFile::read(path);
-        ASSERT_EQ(read.state(), SettingsFile::State::Read) << read.problem().toStdString();
-        EXPECT_EQ(read.value(QStringLiteral("drives/E")).value_or(QStringLiteral("(none)")).toStdU16String(),
-                  value.toStdU16String());
-    }
-}
-
 // A settings file that cannot be used is reported once and done without: every drive keeps its
 // default, and nothing waits on a pipe.
 TEST_F(HandWrittenDriveMap, AnUnusableSettingsFileIsReportedAndIgnored)
@@ -261,25 +165,53 @@ TEST_F(HandWrittenDriveMap, AnUnusableSettingsFileIsReportedAndIgnored)
     }
 }
 
-TEST(DriveMapDefault, DriveDIsTheUsersDocumentsAndEveryOtherTheShippedSamples)
+// Drive D is where the score entry form saves: a user's file never lands in the samples. It is
+// the documents folder that the user's folder settings name, or "Documents" in the home folder,
+// while that folder is there, else the home folder; every other drive is the shipped samples.
+TEST(DriveMapDefault, DriveDIsTheUsersDocumentsOrTheHomeFolderAndEveryOtherTheSamples)
 {
     const QString samples = QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
-    EXPECT_EQ(DriveMap::root(QLatin1Char('e')), samples);
-    EXPECT_EQ(DriveMap::root(QLatin1Char('C')), samples);
-
-    // The documents folder named in the user's folder settings, while it exists.
-    QTemporaryDir documents;
     const QString userDirs = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/user-dirs.dirs");
-    QFile file(userDirs);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents.path()) + "\"\n");
-    file.close();
-    EXPECT_EQ(DriveMap::root(QLatin1Char('D')), QDir::cleanPath(documents.path()));
-    EXPECT_EQ(DriveMap::root(QLatin1Char('d')), QDir::cleanPath(documents.path()));
-    EXPECT_EQ(DriveMap::root(QLatin1Char('E')), samples);
-    documents.remove();
-    EXPECT_EQ(DriveMap::root(QLatin1Char('D')), QDir::cleanPath(QDir::homePath()));
-    QFile::remove(userDirs);
+    const QByteArray savedHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        QFile::remove(userDirs);
+    });
+    QTemporaryDir home;
+    QTemporaryDir named;
+    const QString homeDocuments = home.filePath(QStringLiteral("Documents"));
+    struct Case {
+        const char *what;
+        QString declared;  // what the user's folder settings name, if anything
+        bool homeDocumentsThere;
+        QString driveD;
+    };
+    const Case cases[] = {
+        {"nothing named, no Documents folder", {}, false, home.path()},
+        {"nothing named, a Documents folder", {}, true, homeDocuments},
+        {"a folder named that is there", named.path(), false, named.path()},
+        {"a folder named that is gone", named.path() + QStringLiteral("/gone"), false, home.path()},
+    };
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(userDirs);
+        if (!c.declared.isEmpty()) {
+            QFile file(userDirs);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(c.declared) + "\"\n");
+        }
+        if (c.homeDocumentsThere)
+            ASSERT_TRUE(QDir().mkpath(homeDocuments));
+        else
+            QDir(homeDocuments).removeRecursively();
+        const QString expected = QDir::cleanPath(c.driveD);
+        EXPECT_EQ(DriveMap::root(QLatin1Char('D')), expected);
+        EXPECT_EQ(DriveMap::root(QLatin1Char('d')), expected);
+        EXPECT_EQ(DriveMap::resolve(QStringLiteral("d:\\scores.dat")), expected + QStringLiteral("/scores.dat"));
+        for (const char drive : {'C', 'e', 'E'})
+            EXPECT_EQ(DriveMap::root(QLatin1Char(drive)), samples) << drive;
+    }
 }
 
 TEST(DriveMapDefault, AnInstalledSuiteFindsItsSamplesBesideItsPrograms)
@@ -297,41 +229,6 @@ TEST(DriveMapDefault, AnInstalledSuiteFindsItsSamplesBesideItsPrograms)
     EXPECT_EQ(DriveMap::samplesFolder(library), QDir::cleanPath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
     // The test program itself runs from the build tree.
     EXPECT_EQ(DriveMap::defaultRoot(QLatin1Char('E')), built);
-}
-
-// Drive D is where the score entry form saves: a user's file never lands in the samples.
-TEST(DriveMapDefault, DriveDIsTheUsersDocumentsFolderOrTheHomeFolder)
-{
-    const QByteArray savedHome = qgetenv("HOME");
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    const QString withoutDocuments = DriveMap::root(QLatin1Char('d'));
-    QDir(home.path()).mkdir(QStringLiteral("Documents"));
-    const QString withDocuments = DriveMap::root(QLatin1Char('D'));
-    const QString saved = DriveMap::resolve(QStringLiteral("d:\\scores.dat"));
-    qputenv("HOME", savedHome);
-
-    EXPECT_EQ(withoutDocuments, QDir::cleanPath(home.path()));
-    EXPECT_EQ(withDocuments, QDir::cleanPath(home.filePath(QStringLiteral("Documents"))));
-    EXPECT_EQ(saved, withDocuments + QStringLiteral("/scores.dat"));
-}
-
-TEST(IconPicture, LoadsWithEverySizeColourAndTransparency)
-{
-    const QString path = QStringLiteral(FORMS_TEST_FIXTURES "/twoSizes.ico");
-    const Picture picture = Picture::fromFile(path);
-    EXPECT_TRUE(picture.isIcon());
-    EXPECT_EQ(picture.size(), QSize(32, 32));
-    EXPECT_EQ(picture.icon().availableSizes().size(), 2);
-    const QImage image = picture.image().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
-    EXPECT_EQ(image.pixel(31, 31), qRgb(0, 0, 0));
-    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
-    QImageReader reader(path);
-    ASSERT_TRUE(reader.jumpToImage(1));
-    const QImage second = reader.read().convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(second.size(), QSize(16, 16));
-    EXPECT_EQ(second.pixel(8, 8), qRgb(0, 128, 128));
 }
 
 } // namespace

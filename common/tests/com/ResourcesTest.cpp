@@ -51,7 +51,7 @@ TEST(Resources, AProgramsOwnFileCarriesItsResources)
     ASSERT_EQ(readEmbeddedResources(QCoreApplication::applicationFilePath(), &resources), S_OK);
     const Resource *source = findResource(resources, "FIXTURE", 1);
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(source->data, fileBytes(QStringLiteral(FORMS_TESTS_SOURCE_DIR "/ResourcesTest.cpp")));
+    EXPECT_EQ(source->data, fileBytes(QStringLiteral(FORMS_TESTS_SOURCE_DIR "/com/ResourcesTest.cpp")));
     EXPECT_NE(findResource(resources, kVersionResource, 1), nullptr);
 }
 
@@ -145,43 +145,6 @@ TEST(Resources, EveryCutOfAResourceReadsSafely)
         changed[at] = char(changed[at] ^ 0xA5);
         (void)readTypeLibrary(changed);
     }
-}
-
-TEST(VersionRecords, TheRecordHasTheStandardLayout)
-{
-    const VersionRecord record = deliverableVersionRecord("prjSketch", "exe");
-    const QByteArray bytes = versionResourceBytes(record);
-    // The root block: its length, 52 bytes of fixed information, binary, key "VS_VERSION_INFO".
-    EXPECT_EQ(quint8(bytes[0]) | quint8(bytes[1]) << 8, bytes.size());
-    EXPECT_EQ(bytes.mid(2, 4).toHex(), "34000000");
-    EXPECT_EQ(bytes.mid(6, 32), QByteArray::fromRawData(reinterpret_cast<const char *>(u"VS_VERSION_INFO"), 32));
-    // Fixed information: signature, structure version, file and product version 1.0.0.0, a program.
-    EXPECT_EQ(bytes.mid(40, 24).toHex(), "bd04effe0000010000000100000000000000010000000000");
-    EXPECT_EQ(bytes.mid(40 + 36, 4).toHex(), "01000000");
-    const QByteArray table = QByteArray::fromRawData(reinterpret_cast<const char *>(u"080404B0"), 18);
-    EXPECT_TRUE(bytes.contains(table));
-    EXPECT_TRUE(bytes.endsWith(QByteArray("\x04\x08\xB0\x04", 4))) << "the translation: 0x0804, code page 1200";
-
-    const std::optional<VersionRecord> read = readVersionResource(bytes);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(*read, record);
-    const std::optional<VersionRecord> library = readVersionResource(versionResourceBytes(deliverableVersionRecord("FlipPicture", "ocx")));
-    ASSERT_TRUE(library);
-    EXPECT_TRUE(library->isLibrary);
-    EXPECT_EQ(library->string("OriginalFilename"), "FlipPicture.ocx");
-    EXPECT_EQ(library->string("OLESelfRegister"), "");
-}
-
-TEST(TypeLibraries, AControlLibrarysTypeLibraryReadsBackWhole)
-{
-    const ControlLibrary control = comTestLibrary();
-    const TypeLibrary library = typeLibraryOf(control);
-    const QByteArray bytes = typeLibraryBytes(library);
-    EXPECT_TRUE(bytes.startsWith("FTLB\x01"));
-    const std::optional<TypeLibrary> read = readTypeLibrary(bytes);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(*read, library);
-    EXPECT_EQ(readTypeLibrary(bytes + "x"), std::nullopt) << "nothing follows the last type";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "testing/SettingsFiles.h"
+#include "testing/FileFaults.h"
 
 #include <QFile>
 

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+// The number of the library that the tests' control library module exports (tests/probe).
+inline constexpr std::uint32_t kExportedTestLibrary = 8;
+
 // A control library for the runtime's own tests: identifiers of its own, a plain widget as control.
 inline com::ControlLibrary comTestLibrary(std::uint32_t number = 1)
 {

@@ -294,7 +294,7 @@ TEST_F(PayQuery, TheFirstArrowFromTheEmptyBoxChoosesTheFirstBand)
     forms::testing::keyboardPress(Qt::Key_Down);
     EXPECT_EQ(form->Combo1->text(), QStringLiteral("1000-2000"));
     EXPECT_EQ(form->Adodc1->recordSource(), bandQuery(0));
-    EXPECT_EQ(gridNumbers(), numbers(1002, 1005));
+    EXPECT_EQ(gridRows(), sampleRows(1002, 1005));
 }
 
 // Tab and Shift+Tab (with Ctrl too) leave the grid for the combo box and come back; the

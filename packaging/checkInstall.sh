@@ -38,6 +38,11 @@ for entry in "$root"/share/applications/*.desktop; do
     [ "$(identify -format %wx%h "$file" 2> /dev/null)" = "${size}x$size" ] || fail "$name has no $size-pixel icon"
   done
   [ "$(sed -n 's/^StartupWMClass=//p' "$entry")" = "$name" ] || fail "$name names another window class"
+  # The control library's entry starts its host as the table of deliverables says (registering first).
+  host=$(awk -F '\t' -v name="${name#coursework-}" '$1 == name && NF > 5 { print $6 }' "$source/deliverables.tsv")
+  if [ -n "$host" ] && [ "$(sed -n 's/^Exec=[^ ]*\/\([^/]*\)$/\1/p' "$entry")" != "$host" ]; then
+    fail "$name starts \"$(sed -n 's/^Exec=//p' "$entry")\", not its host as \"$host\""
+  fi
   grep -q '^Name\[zh_CN\]=' "$entry" || fail "$name has no Chinese name"
 done
 

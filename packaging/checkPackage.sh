@@ -66,8 +66,8 @@ executables=0
 while read -r file; do
   path=$root$file
   [ -f "$path" ] && [ -x "$path" ] && [ "$(head -c 4 "$path" | tail -c 3)" = ELF ] || continue
-  executables=$((executables + 1))
   name=${file##*/}
+  executables=$((executables + 1))
   case $file in
     /usr/bin/*) page=$name ;;
     *) page=coursework-$name ;;

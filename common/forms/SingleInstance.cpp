@@ -74,6 +74,42 @@ constexpr char kRaised = 'r';
 
 enum class Answer { Raised, NoOneListens, NoAnswer };
 
+// A start hands the running copy the activation token its desktop gave it, on one line: on
+// Wayland a window may come to the front only with such a token. No token is an empty line.
+constexpr qsizetype kLongestToken = 1024;
+constexpr int kTokenWaitMs = 200;
+
+QByteArray ownActivationToken()
+{
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    return token.size() <= kLongestToken ? token : QByteArray();
+}
+
+// The token line of a start that has connected: what arrives within a short wait, up to its line
+// end. A token is printable ASCII; anything else is no token.
+QString readActivationToken(int peer)
+{
+    QByteArray line;
+    QDeadlineTimer deadline(kTokenWaitMs);
+    while (line.size() <= kLongestToken && !line.endsWith('\n')) {
+        pollfd wanted{peer, POLLIN, 0};
+        if (::poll(&wanted, 1, int(deadline.remainingTime())) <= 0)
+            break;
+        char chunk[256];
+        const ssize_t got = ::read(peer, chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        line.append(chunk, got);
+    }
+    if (!line.endsWith('\n'))
+        return {};
+    line.chop(1);
+    for (const char c : line)
+        if (c <= ' ' || c > '~')
+            return {};
+    return QString::fromLatin1(line);
+}
+
 // Asks the copy listening at the address to come to the front. Each step waits at most until the
 // deadline: a copy that is stopped never accepts, so its queue fills and a blocking connect would
 // wait for ever.
@@ -105,6 +141,8 @@ Answer askRunningCopy(const sockaddr_un &address)
             return error == ECONNREFUSED ? Answer::NoOneListens : Answer::NoAnswer;
         }
     }
+    // The line fits any socket's buffer: the write never waits.
+    (void)!::write(peer, (ownActivationToken() + '\n').constData(), std::size_t(ownActivationToken().size() + 1));
     char byte = 0;
     if (waitFor(POLLIN) && ::read(peer, &byte, 1) == 1 && byte == kRaised)
         answer = Answer::Raised;
@@ -186,15 +224,24 @@ void SingleInstance::answerStarts()
         const int peer = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (peer < 0)
             continue;
+        const QString token = readActivationToken(peer);
         // The answer fits any socket's buffer: the write never waits.
         (void)!::write(peer, &kRaised, 1);
         ::close(peer);
-        QMetaObject::invokeMethod(this, [this] { emit raiseRequested(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, token] { emit raiseRequested(token); }, Qt::QueuedConnection);
     }
 }
 
-void raiseProgramWindow()
+void useActivationToken(const QString &activationToken)
 {
+    // Wayland's toolkit takes the token from there when a window asks to be activated, and clears it.
+    if (!activationToken.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
+}
+
+void raiseProgramWindow(const QString &activationToken)
+{
+    useActivationToken(activationToken);
     // Every shown form comes forward in the order it was loaded, a modal box it waits in on top.
     QWidget *front = nullptr;
     for (Form *form : Application::loadedForms()) {

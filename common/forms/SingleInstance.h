@@ -28,8 +28,9 @@ public:
     static constexpr int kAnswerTimeout = 2000;
 
 signals:
-    // Another start asked this copy to show itself.
-    void raiseRequested();
+    // Another start asked this copy to show itself, with the activation token its desktop gave it
+    // (empty where it had none).
+    void raiseRequested(const QString &activationToken);
 
 private:
     void answerStarts();
@@ -42,7 +43,10 @@ private:
     std::thread mAnswering;
 };
 
+// Lets the next window activation use the token another start handed over (on Wayland; X11 needs none).
+void useActivationToken(const QString &activationToken);
+
 // Brings the program's windows to the front: its shown forms, and the modal box it waits in.
-void raiseProgramWindow();
+void raiseProgramWindow(const QString &activationToken = {});
 
 } // namespace forms

@@ -72,7 +72,8 @@ int main(int argc, char **argv)
         layout->addWidget(line, row, 1);
         ++row;
     }
-    QObject::connect(&oneCopy, &forms::SingleInstance::raiseRequested, &window, [&window] {
+    QObject::connect(&oneCopy, &forms::SingleInstance::raiseRequested, &window, [&window](const QString &token) {
+        forms::useActivationToken(token);
         window.raise();
         window.activateWindow();
     });

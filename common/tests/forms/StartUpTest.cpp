@@ -76,6 +76,27 @@ TEST_F(SingleInstanceTest, SecondCopyOnTheSameDisplayAsksTheFirstToComeForward)
     EXPECT_TRUE(SingleInstance(QStringLiteral("prjSample")).isFirst());
 }
 
+// On Wayland a window comes to the front only with the token the desktop gave the start that
+// asked: the second start hands its own over, and only a token's characters pass.
+TEST_F(SingleInstanceTest, SecondStartHandsOverItsActivationToken)
+{
+    SingleInstance first(QStringLiteral("prjSample"));
+    ASSERT_TRUE(first.isFirst());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    const std::pair<QByteArray, QString> cases[] = {
+        {"weston-7f3a_91:x", QStringLiteral("weston-7f3a_91:x")},
+        {QByteArray(), QString()},
+        {"two words", QString()},
+        {QByteArray(1025, 'a'), QString()},
+    };
+    for (const auto &[token, handedOver] : cases) {
+        environment.set("XDG_ACTIVATION_TOKEN", token);
+        EXPECT_FALSE(SingleInstance(QStringLiteral("prjSample")).isFirst());
+        ASSERT_TRUE(raised.wait(5000)) << token.left(20).constData();
+        EXPECT_EQ(raised.takeFirst().at(0).toString(), handedOver) << token.left(20).constData();
+    }
+}
+
 TEST_F(SingleInstanceTest, CopyThatEndedOrWasKilledLeavesTheWayFree)
 {
     QString path;

@@ -98,11 +98,12 @@ class ScreenReader:
         open(self.speech, 'w').close()
         config = self._configure_speech()
         socket = os.path.join(self.folder, 'speechd.sock')
-        server = subprocess.Popen([SPEECH_DISPATCHER, '--run-single', '--timeout', '0', '--config-dir', config,
+        # It ends by itself a while after its last client (Orca) has gone, should this walk be
+        # stopped before it can end it.
+        server = subprocess.Popen([SPEECH_DISPATCHER, '--run-single', '--timeout', '120', '--config-dir', config,
                                    '--module-dir', SPEECH_MODULES, '--communication-method', 'unix_socket',
                                    '--socket-path', socket, '--pid-file', os.path.join(self.folder, 'speechd.pid')],
-                                  stdout=self._log('speech-dispatcher'), stderr=subprocess.STDOUT,
-                                  start_new_session=True)
+                                  stdout=self._log('speech-dispatcher'), stderr=subprocess.STDOUT)
         self._processes.append(server)
         deadline = time.monotonic() + TIMEOUT
         while not os.path.exists(socket):
@@ -112,11 +113,19 @@ class ScreenReader:
             time.sleep(0.1)
         preferences = os.path.join(self.folder, 'orca')
         os.mkdir(preferences)
+        # Orca will not start while any other Orca of the same user runs, in whatever session (it
+        # asks pgrep). The walks run side by side, each in a session of its own where no other
+        # screen reader listens: its question is answered for this session alone.
+        shims = os.path.join(self.folder, 'bin')
+        os.mkdir(shims)
+        with open(os.path.join(shims, 'pgrep'), 'w') as pgrep:
+            pgrep.write('#!/bin/sh\n# No other Orca listens in this session.\nexit 1\n')
+        os.chmod(os.path.join(shims, 'pgrep'), 0o755)
         environment = dict(os.environ, SPEECHD_ADDRESS=f'unix_socket:{socket}', LANGUAGE='en', LANG='C.UTF-8',
-                           LC_ALL='C.UTF-8', XDG_DATA_HOME=os.path.join(self.folder, 'data'))
+                           LC_ALL='C.UTF-8', XDG_DATA_HOME=os.path.join(self.folder, 'data'),
+                           PATH=shims + os.pathsep + os.environ.get('PATH', '/usr/bin:/bin'))
         orca = subprocess.Popen([ORCA, '--user-prefs', preferences, '--debug-file', self.debug_log],
-                                env=environment, stdout=self._log('orca'), stderr=subprocess.STDOUT,
-                                start_new_session=True)
+                                env=environment, stdout=self._log('orca'), stderr=subprocess.STDOUT)
         self._processes.append(orca)
         # Orca says so once it listens.
         self.wait_for_words('Screen reader on', timeout=max(TIMEOUT, 60))
@@ -138,7 +147,11 @@ class ScreenReader:
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):
-        return self.start()
+        try:
+            return self.start()
+        except BaseException:
+            self.stop()
+            raise
 
     def __exit__(self, *error):
         self.stop()
@@ -220,11 +233,14 @@ class ScreenReader:
         return self.after(f'(the window manager gives "{caption}" the keyboard back)', focus, *expected,
                           timeout=timeout)
 
-    def quiet(self):
-        """Lets whatever Orca is saying end and forgets it (the start of a window, say)."""
-        heard = self.listen()
-        if heard:
-            self.transcript.append(('(start)', heard))
+    def start_of(self, program, caption, *expected, timeout=TIMEOUT):
+        """What Orca says as the program's first window comes up (with the expected phrases)."""
+        program.window(caption)
+        heard = self.listen(expected, timeout)
+        self.transcript.append(('(the program starts)', heard))
+        absent = [phrase for phrase in expected if not says(heard, phrase)]
+        if absent:
+            raise Failure(f'as {program.name} started Orca said {heard}, without {absent}')
         return heard
 
     def print_transcript(self, title):
@@ -274,7 +290,8 @@ def type_keys(text):
             xdotool('key', _keysyms[char])
         else:
             xdotool('type', char)
-        time.sleep(0.06)
+        # About as fast as a person types: faster, and Orca's echo of the keys falls behind.
+        time.sleep(0.25)
 
 
 def walk(body):
@@ -296,12 +313,13 @@ def walk(body):
             with Program(path, *sys.argv[2:]) as program:
                 program.application()
                 body(program, reader)
-    except Failure as failure:
+    except AssertionError as failure:
         failed = failure
     finally:
         reader.print_transcript(os.path.basename(path))
     if failed is not None:
-        print(f'FAILED: {failed}\n--- the end of Orca\'s debug log:\n{reader.debug_tail()}', file=sys.stderr)
+        print(f'FAILED: {failed}\n--- the end of Orca\'s debug log:\n{reader.debug_tail()}'
+              f'--- Orca\'s own output:\n{reader.output("orca")}', file=sys.stderr)
         reader.remove()
         sys.exit(1)
     reader.remove()

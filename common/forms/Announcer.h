@@ -6,8 +6,8 @@ class QWidget;
 
 namespace forms {
 
-// What a handler shows in answer to the user (a label's new caption, a list's new line, a printed
-// line) is spoken by a screen reader once, in the form's own words, wherever the focus is: the
+// What a handler shows in answer to the user (a label's or a button's new caption, a list's new
+// line, a printed line) is spoken by a screen reader once, in the form's own words, wherever the focus is: the
 // user cannot see that it changed, and would not otherwise hear it.
 //
 // The controls report what they show; what one handler shows is gathered and told when the
@@ -16,9 +16,17 @@ namespace forms {
 // screen reader speaks a notification that appears there by its text alone, without a role word.
 namespace Announcer {
 
+// How a control's new text stands to what it showed: a caption replaces the one before (set twice
+// by one handler, only the last is told), a list's or a surface's line comes after the others.
+enum class Change { Replaces, Adds };
+
 // The control now shows the text. Nothing is told of a control that is not showing, of an empty
 // text, or while a Quiet lives.
-void shown(const QWidget *control, const QString &text);
+void shown(const QWidget *control, const QString &text, Change change = Change::Replaces);
+
+// A window that a handler shows is told like a message box is: its labels' captions, line by
+// line as they stand on it, left to right in a line (an addition quiz's "345 + 678 =").
+void windowShown(const QWidget *window);
 
 // Tells at once what has been gathered.
 void flush();

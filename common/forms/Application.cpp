@@ -4,6 +4,7 @@
 #include "core/Version.h"
 #include "core/Settings.h"
 #include "dialogs/Modal.h"
+#include "forms/Announcer.h"
 #include "forms/Display.h"
 #include "forms/Fonts.h"
 #include "forms/Form.h"
@@ -165,7 +166,12 @@ bool Application::anotherCopyRuns()
     return true;
 }
 
-void Application::showStartUp(Form &form) { form.Show(); }
+void Application::showStartUp(Form &form)
+{
+    // The start-up form is where the user begins; the screen reader presents it as it comes up.
+    const Announcer::Quiet quiet;
+    form.Show();
+}
 
 int Application::exec()
 {

@@ -41,6 +41,16 @@ protected:
         mClosedList = false;
         const int key = event->key();
         const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        // The arrow keys go on from the entry the edit field shows, and from before the first
+        // when it shows none: the toolkit's box keeps its first entry current behind an empty
+        // field, and the first Down would pass over it.
+        if (arrow && isEditable()) {
+            const int shown = findText(currentText(), Qt::MatchExactly);
+            if (shown != currentIndex()) {
+                const QSignalBlocker block(this);
+                setCurrentIndex(shown);
+            }
+        }
         // Without an edit field, typing a letter chooses the entry it starts, as a choice.
         const QScopedValueRollback choosing(mChoosing, !isEditable() || (arrow && !(event->modifiers() & Qt::AltModifier)));
         QComboBox::keyPressEvent(event);

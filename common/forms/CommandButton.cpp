@@ -1,5 +1,7 @@
 #include "forms/CommandButton.h"
 
+#include "forms/Announcer.h"
+
 namespace forms {
 
 CommandButton::CommandButton(const ControlRow &row, QWidget *parent)
@@ -19,6 +21,8 @@ void CommandButton::setCaption(const QString &caption)
 {
     setText(caption);
     updateAccessibleName(caption);
+    // A caption a handler sets is a result, like a label's.
+    Announcer::shown(this, caption);
 }
 
 void CommandButton::setPicture(const Picture &picture)

@@ -387,7 +387,7 @@ void DrawingSurface::print(std::initializer_list<PrintItem> items, LineEnd end)
     QString printed;
     for (const PrintItem &item : items)
         printed += item.isTab() ? QStringLiteral(" ") : item.text();
-    Announcer::shown(this, printed.trimmed());
+    Announcer::shown(this, printed.trimmed(), Announcer::Change::Adds);
     for (const PrintItem &item : items) {
         if (item.isTab()) {
             const double target = (std::max(item.column(), 1) - 1) * averageCharWidth();

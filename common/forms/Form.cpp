@@ -77,6 +77,7 @@ void Form::Show()
 {
     if (Program::hasEnded())
         return;
+    const bool wasVisible = isVisible();
     show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         raise();
@@ -85,6 +86,8 @@ void Form::Show()
         mShownBefore = true;
         focusFirstControl(this);
     }
+    if (!wasVisible)
+        Announcer::windowShown(this);
 }
 
 void Form::Hide() { hide(); }

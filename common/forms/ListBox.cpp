@@ -14,7 +14,7 @@ ListBox::ListBox(const ControlRow &row, QWidget *parent) : ListPart(parent), Con
 void ListBox::addItem(const QString &item)
 {
     append(item);
-    Announcer::shown(this, item);
+    Announcer::shown(this, item, Announcer::Change::Adds);
 }
 
 void ListBox::setListIndex(int index)

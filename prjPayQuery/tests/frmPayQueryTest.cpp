@@ -285,6 +285,18 @@ TEST_F(PayQuery, LockedFileIsReportedUntilItIsLetGo)
 
 namespace {
 
+// From the empty edit field at start, the first Down chooses the first band.
+TEST_F(PayQuery, TheFirstArrowFromTheEmptyBoxChoosesTheFirstBand)
+{
+    start();
+    forms::testing::keyboardPress(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->Combo1->dropDown());
+    forms::testing::keyboardPress(Qt::Key_Down);
+    EXPECT_EQ(form->Combo1->text(), QStringLiteral("1000-2000"));
+    EXPECT_EQ(form->Adodc1->recordSource(), bandQuery(0));
+    EXPECT_EQ(gridRows(), sampleRows(1002, 1005));
+}
+
 // Tab and Shift+Tab (with Ctrl too) leave the grid for the combo box and come back; the
 // arrow keys move between the grid's cells.
 TEST_F(PayQuery, TabLeavesTheGridAndTheArrowsMoveInIt)

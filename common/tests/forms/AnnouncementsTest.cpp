@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,18 @@ public:
     std::function<void()> handler;
 };
 
+// Shown as the runtime shows a start-up form, where the user begins.
+ResultsForm &startUp()
+{
+    ResultsForm &form = instance<ResultsForm>();
+    {
+        const Announcer::Quiet quiet;
+        form.Show();
+    }
+    showAndWait(&form);
+    return form;
+}
+
 QString told(ResultsForm &form)
 {
     QApplication::processEvents();
@@ -71,9 +84,7 @@ QString told(ResultsForm &form)
 
 TEST(Announcements, WhatAHandlerShowsIsToldOnceInTheFormsWords)
 {
-    ResultsForm &form = instance<ResultsForm>();
-    form.Show();
-    showAndWait(&form);
+    ResultsForm &form = startUp();
     // The caption set as the form loaded is where the user starts, not news.
     EXPECT_EQ(told(form), QString());
 
@@ -89,13 +100,15 @@ TEST(Announcements, WhatAHandlerShowsIsToldOnceInTheFormsWords)
         {"a printed line, its items joined",
          [&] { form.picOut->print({QStringLiteral("平均值为："), QStringLiteral("45.")}); }, QStringLiteral("平均值为：45.")},
         {"a label the handler shows", [&] { form.lblHidden->setVisible(true); }, QStringLiteral("欢迎")},
-        {"two changes of one handler, in their order, the same words once",
+        {"changes of one handler in their order, a caption set twice only as it stays, lines all",
          [&] {
-             form.lblResult->setCaption(QStringLiteral("字符总数为：5"));
-             form.lblResult->setCaption(QStringLiteral("字符总数为：5"));
+             form.lblResult->setCaption(QStringLiteral("字符总数为：4"));
              form.lstLines->addItem(QStringLiteral("B7         -5"));
+             form.lblResult->setCaption(QStringLiteral("字符总数为：5"));
+             form.picOut->print({QStringLiteral("王王")});
+             form.picOut->print({QStringLiteral("  王王")});
          },
-         QStringLiteral("字符总数为：5\nB7         -5")},
+         QStringLiteral("B7         -5\n字符总数为：5\n王王\n王王")},
         {"the same caption set again by a later handler", [&] { form.lblResult->setCaption(QStringLiteral("字符总数为：5")); },
          QStringLiteral("字符总数为：5")},
     };
@@ -109,9 +122,7 @@ TEST(Announcements, WhatAHandlerShowsIsToldOnceInTheFormsWords)
 TEST(Announcements, ResultComesBeforeTheFocusMoveAndNothingOfWhatNoUserAnswered)
 {
     forms::testing::TestClock clock;
-    ResultsForm &form = instance<ResultsForm>();
-    form.Show();
-    showAndWait(&form);
+    ResultsForm &form = startUp();
 
     // The result is told before the handler moves the focus, so it is heard first.
     QString toldWhenFocusMoved;
@@ -144,6 +155,45 @@ TEST(Announcements, ResultComesBeforeTheFocusMoveAndNothingOfWhatNoUserAnswered)
     };
     click(form.cmdGo);
     EXPECT_EQ(told(form), QStringLiteral("C3         70"));
+}
+
+// A second window as the addition quiz shows it: a heading, the sum in framed labels.
+class QuizForm : public Form {
+public:
+    QuizForm()
+        : Form({{"QuizForm", formRow, 60, 345, 4260, 2340, "计算"},
+                {
+                    {"txtAnswer", kind<TextBox>, 2880, 720, 1095, 615, "", {.tabIndex = 5}},
+                    {"Label5", kind<Label>, 2640, 840, 495, 375, "=", {.tabIndex = 4}},
+                    {"Label4", kind<Label>, 360, 240, 2655, 495, "随机产生两个3位数", {.tabIndex = 3}},
+                    {"Label3", kind<Label>, 1320, 840, 255, 255, "+", {.tabIndex = 2}},
+                    {"Label2", kind<Label>, 1560, 720, 975, 615, "678", {.tabIndex = 1}},
+                    {"Label1", kind<Label>, 240, 720, 975, 615, "345", {.tabIndex = 0}},
+                }})
+    {
+    }
+};
+
+TEST(Announcements, AWindowAHandlerShowsIsToldLineByLine)
+{
+    ResultsForm &form = startUp();
+    QuizForm quiz;
+    form.handler = [&] { quiz.Show(); };
+    click(form.cmdGo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Announcer::lastTold(&quiz).isEmpty(); }, 2000));
+    EXPECT_EQ(Announcer::lastTold(&quiz), QStringLiteral("随机产生两个3位数\n345 + 678 ="));
+
+    // Shown again while it shows, it tells nothing new; the start-up form tells nothing.
+    form.handler = [&] { quiz.Show(); };
+    QuizForm startUp;
+    {
+        const Announcer::Quiet quiet;
+        startUp.Show();
+    }
+    click(form.cmdGo);
+    QApplication::processEvents();
+    EXPECT_EQ(quiz.findChildren<QWidget *>(QStringLiteral("announcements")).size(), 1);
+    EXPECT_EQ(Announcer::lastTold(&startUp), QString());
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#!/usr/bin/python3
+"""Country facts with a screen reader, from the keyboard alone: China and its capital chosen in
+the two option groups; the capital is heard when "确定" shows it."""
+import os, sys
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..'))
+from screenreader import walk
+
+
+def main_path(program, reader):
+    reader.start_of(program, '显示', '显示 frame', '国家 panel', '中国', 'not selected radio button')
+    reader.press('space', 'selected')
+    reader.press('Tab')
+    reader.press('Down')
+    reader.press('Tab', '确定 push button')
+    reader.press('space', '北京')
+
+
+walk(main_path)

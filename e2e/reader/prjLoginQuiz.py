@@ -1,0 +1,42 @@
+#!/usr/bin/python3
+"""Login quiz with a screen reader, from the keyboard alone: a wrong password refused with the
+tries left, the right one opens the quiz, whose sum is heard as the window comes up; the right
+answer praised, a wrong one refused."""
+import os, re, sys
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..'))
+from screenreader import walk
+
+
+def main_path(program, reader):
+    reader.start_of(program, '密码', '密码 frame', '确认 push button')
+    reader.press('Tab', '退出 push button')
+    reader.press('Tab', '输入密码 password text')
+    reader.type('1234')
+    reader.press('shift+Tab')
+    reader.press('shift+Tab', '确认 push button')
+    reader.press('space', '密码不正确，重试！，还有 2次机会')
+    reader.press('Return')
+    reader.back_to(program, '密码', '输入密码 password text')
+    reader.type('7395')
+    reader.press('shift+Tab')
+    reader.press('shift+Tab', '确认 push button')
+    # The quiz window comes up with the focus in the answer box (named by the "=" before it) and
+    # its sum is heard.
+    heard = reader.press('space', '计算 frame', '= text', '随机产生两个3位数')
+    sums = [re.fullmatch(r'随机产生两个3位数\n(\d{3}) \+ (\d{3}) =', said) for said in heard]
+    first, second = next(map(int, found.groups()) for found in sums if found)
+    reader.type(str(first + second))
+    reader.press('Tab', '验证 push button')
+    reader.press('space', '恭喜答对了！')
+    reader.press('Return')
+    reader.back_to(program, '计算', '验证 push button')
+    reader.press('shift+Tab', '= text')
+    reader.type('1')
+    reader.press('Tab', '验证 push button')
+    reader.press('space', '对不起，答错了！')
+    reader.press('Return')
+    # The wrong answer is cleared and the focus is back in the box.
+    reader.back_to(program, '计算', '= text')
+
+
+walk(main_path)

@@ -1,0 +1,23 @@
+#!/usr/bin/python3
+"""Income query with a screen reader, from the keyboard alone: the grid read row by row and cell
+by cell, the empty income read as empty; Tab leaves the grid for the combo box, whose arrow keys
+choose a band; back in the grid, its rows are the band's."""
+import os, sys
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..'))
+from screenreader import walk
+
+
+def main_path(program, reader):
+    reader.start_of(program, '查询', '查询 frame', '职工基本信息', 'table with 13 rows 6 columns')
+    reader.press('ctrl+End', '1013', '马超', '空白')
+    reader.press('Left', '技工')
+    reader.press('Right', '空白')
+    reader.press('Up', '5200')
+    # Tab leaves the grid for the combo box; its arrow keys choose a band, and back in the grid
+    # its rows are the band's.
+    reader.press('Tab', '月收入范围', 'combo box')
+    reader.press('Down', '1000-2000')
+    reader.press('shift+Tab', 'table with 4 rows')
+
+
+walk(main_path)

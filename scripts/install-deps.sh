@@ -16,13 +16,15 @@ run=(
 )
 # Tests, benchmarks and the package checks: GoogleTest and Google Benchmark, mdbtools' export to
 # compare with, a PostgreSQL server of their own, a graphical session with the accessibility bus
-# (Xvfb, and weston for Wayland), the screen reader, screenshots, and Debian's packaging tools.
+# (Xvfb, and weston for Wayland), the screen reader, screenshots, Debian's packaging tools, and clang
+# with its fuzzing runtime for the fuzz targets.
 checks=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mdbtools postgresql
   xvfb x11-utils x11-xserver-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi weston
   orca speech-dispatcher
   desktop-file-utils appstream dpkg-dev lintian file
+  clang libclang-rt-14-dev
 )
 
 case "${1:-}" in

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then in the release build.
+# UndefinedBehaviorSanitizer, then in the release build; then builds the fuzz targets with clang.
+# Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMS_SANITIZE=ON -DFORMS_TESTS=ON
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMS_SANITIZE=ON -DFORMS_TESTS=ON -DFORMS_WERROR=ON
 cmake --build build-sanitize -j "$jobs"
 (
   cd build-sanitize
@@ -20,6 +21,11 @@ cmake --build build-sanitize -j "$jobs"
     ctest --output-on-failure -j "$jobs"
 )
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DFORMS_TESTS=ON -DFORMS_BENCH=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DFORMS_TESTS=ON -DFORMS_BENCH=ON -DFORMS_WERROR=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# The fuzz targets, with the other compiler: they build warning-free too (tools/fuzz.sh runs them).
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFORMS_FUZZ=ON \
+      -DFORMS_TESTS=OFF -DFORMS_WERROR=ON
+cmake --build build-fuzz -j "$jobs" --target fuzzers

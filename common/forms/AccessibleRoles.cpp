@@ -18,6 +18,8 @@ namespace {
 class PrintedTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     PrintedTextAccessible(DrawingSurface *surface, QAccessible::Role role) : QAccessibleWidget(surface, role) {}
+    // The widget's named texts (its name, its description) stay as the toolkit gives them.
+    using QAccessibleWidget::text;
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {

@@ -125,7 +125,7 @@ TEST(LoginPassword, ToolRefusesWhatCannotBeTypedBack)
     const Case cases[] = {
         {"not UTF-8", "pass\xff\xfeword\n"},
         {"a sequence cut short", "x\xf0\x9f\x98y\n"},
-        {"a lone continuation byte", "\x80abc\n"},
+        {"a lone continuation byte", "\x80" "abc\n"},
     };
     ASSERT_EQ(runTool("mine\n"), 0);
     const QByteArray before = loginPassword::currentDigest();

@@ -319,8 +319,9 @@ TEST_F(PayQuery, TabLeavesTheGridAndTheArrowsMoveInIt)
     for (const auto &step : steps) {
         forms::testing::keyboardPress(step.key, step.modifiers);
         EXPECT_EQ(form->DataGrid1->hasFocus(), step.inGrid) << step.key << " " << step.modifiers;
-        if (!step.inGrid)
+        if (!step.inGrid) {
             EXPECT_EQ(QApplication::focusWidget(), form->Combo1->dropDown());
+        }
     }
     EXPECT_EQ(form->DataGrid1->currentIndex().row(), 1);
 }

@@ -136,9 +136,9 @@ std::string dateText(double value)
     const long long year = yearOfEra + era * 400 + (month <= 2);
     if (year < 100 || year > 9999)
         return {};
-    char text[64];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", year, month, day, seconds / 3600,
-                  seconds / 60 % 60, seconds % 60);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", int(year), int(month), int(day),
+                  int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
     return text;
 }
 

@@ -124,12 +124,4 @@ std::optional<QByteArray> readLibraryFile(const QString &path)
     return bytes;
 }
 
-std::optional<QByteArray> elfSection(const QString &path, const QByteArray &name)
-{
-    const std::optional<QByteArray> file = readLibraryFile(path);
-    if (!file)
-        return std::nullopt;
-    return elfSectionOf(*file, name);
-}
-
 } // namespace com

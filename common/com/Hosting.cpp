@@ -130,6 +130,4 @@ HRESULT placeControl(forms::Form *form, const QString &progId, int left, int top
 
 HRESULT registerLibrary(const QString &libraryPath) { return callExport(libraryPath, "DllRegisterServer"); }
 
-HRESULT unregisterLibrary(const QString &libraryPath) { return callExport(libraryPath, "DllUnregisterServer"); }
-
 } // namespace com

@@ -21,8 +21,7 @@ namespace com {
 // still be referenced by objects the host keeps.
 HRESULT placeControl(forms::Form *form, const QString &progId, int left, int top, QWidget **control = nullptr);
 
-// Calls DllRegisterServer or DllUnregisterServer of a library file, as a registration tool does.
+// Calls DllRegisterServer of a library file, as a registration tool does.
 HRESULT registerLibrary(const QString &libraryPath);
-HRESULT unregisterLibrary(const QString &libraryPath);
 
 } // namespace com

@@ -88,6 +88,7 @@ public:
 
     MultiLineTextBox(const ControlRow &row, QWidget *parent);
 
+    // The text, its line breaks as CR LF.
     QString text() const;
     void setText(const QString &text);
 
@@ -101,6 +102,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Text is the box's, with its line breaks as CR LF; the editor's own has them as LF alone.
+    using QPlainTextEdit::setPlainText;
+    using QPlainTextEdit::toPlainText;
+
     void followChange(int position, int removed, int added);
 
     // The text with its line breaks as CR LF, once read: kept in step with the document change

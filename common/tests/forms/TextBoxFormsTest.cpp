@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -73,7 +74,8 @@ TEST_F(TextBoxForms, TheRowsMultiLineChoosesTheFormAndBothShareKeyPressAndChange
     drive::type(lines, QStringLiteral("\rd"));
     EXPECT_EQ(lines->text(), QStringLiteral("Abc\r\nd"));
     lines->setText(QStringLiteral("one\r\ntwo"));
-    EXPECT_EQ(lines->toPlainText(), QStringLiteral("one\ntwo"));
+    // Shown on two lines.
+    EXPECT_EQ(lines->document()->toPlainText(), QStringLiteral("one\ntwo"));
     EXPECT_EQ(lines->text(), QStringLiteral("one\r\ntwo"));
 }
 

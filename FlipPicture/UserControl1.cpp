@@ -12,19 +12,17 @@ namespace {
 const QString kFirstPicture = QStringLiteral("e:\\coursework\\第8章\\例子\\panda1.bmp");
 const QString kSecondPicture = QStringLiteral("e:\\coursework\\第8章\\例子\\panda2.bmp");
 
+const Layout kLayout{
+    {"UserControl1", userControlRow, 0, 0, 750, 645, ""},
+    {
+        {"Timer1", kind<TimerControl>, 0, 0, 0, 0, "", {.interval = 1000}},
+        {"Image1", kind<Image>, 0, 0, 735, 615, "", {}, {.stretch = true}},
+    },
+};
+
 } // namespace
 
-const Layout &UserControl1::layout()
-{
-    static const Layout table{
-        {"UserControl1", userControlRow, 0, 0, 750, 645, ""},
-        {
-            {"Timer1", kind<TimerControl>, 0, 0, 0, 0, "", {.interval = 1000}},
-            {"Image1", kind<Image>, 0, 0, 735, 615, "", {}, {.stretch = true}},
-        },
-    };
-    return table;
-}
+const Layout &UserControl1::layout() { return kLayout; }
 
 UserControl1::UserControl1(QWidget *parent)
     : UserControl(layout(), parent)

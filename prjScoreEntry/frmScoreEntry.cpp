@@ -9,27 +9,29 @@
 
 using namespace forms;
 
-const Layout &frmScoreEntry::layout()
-{
-    static const Layout table{
-        {"frmScoreEntry", formRow, 60, 345, 3525, 1980, "输入学生信息", {.startUpPosition = StartUpPosition::WindowsDefault}},
-        {
-            {"dlgSave", kind<CommonDialog>, 0, 0, 0, 0, ""},
-            {"cmdSave", kind<CommandButton>, 1920, 1440, 735, 375, "保 存", {.tabIndex = 8}},
-            {"cmdAdd", kind<CommandButton>, 1080, 1440, 735, 375, "添 加", {.tabIndex = 7}},
-            {"lstStu", kind<ListBox>, 2040, 360, 1335, 960, "", {.tabIndex = 6}},
-            {"fraStu", kind<Frame>, 120, 120, 1815, 1215, "输入学生信息", {.tabIndex = 0}},
-            {"txtScore", kind<TextBox>, 600, 720, 1095, 270, "",
-             {.tabIndex = 4, .container = "fraStu"}, {.alignment = Alignment::Center}},
-            {"txtCode", kind<TextBox>, 600, 360, 1095, 270, "",
-             {.tabIndex = 3, .container = "fraStu"}, {.alignment = Alignment::Center}},
-            {"lblScore", kind<Label>, 120, 720, 375, 255, "成绩", {.tabIndex = 2, .container = "fraStu"}},
-            {"lblCode", kind<Label>, 120, 360, 375, 255, "学号", {.tabIndex = 1, .container = "fraStu"}},
-            {"lblMsg", kind<Label>, 2280, 120, 1095, 255, "学号  成绩", {.tabIndex = 5}},
-        },
-    };
-    return table;
-}
+namespace {
+
+const Layout kLayout{
+    {"frmScoreEntry", formRow, 60, 345, 3525, 1980, "输入学生信息", {.startUpPosition = StartUpPosition::WindowsDefault}},
+    {
+        {"dlgSave", kind<CommonDialog>, 0, 0, 0, 0, ""},
+        {"cmdSave", kind<CommandButton>, 1920, 1440, 735, 375, "保 存", {.tabIndex = 8}},
+        {"cmdAdd", kind<CommandButton>, 1080, 1440, 735, 375, "添 加", {.tabIndex = 7}},
+        {"lstStu", kind<ListBox>, 2040, 360, 1335, 960, "", {.tabIndex = 6}},
+        {"fraStu", kind<Frame>, 120, 120, 1815, 1215, "输入学生信息", {.tabIndex = 0}},
+        {"txtScore", kind<TextBox>, 600, 720, 1095, 270, "",
+         {.tabIndex = 4, .container = "fraStu"}, {.alignment = Alignment::Center}},
+        {"txtCode", kind<TextBox>, 600, 360, 1095, 270, "",
+         {.tabIndex = 3, .container = "fraStu"}, {.alignment = Alignment::Center}},
+        {"lblScore", kind<Label>, 120, 720, 375, 255, "成绩", {.tabIndex = 2, .container = "fraStu"}},
+        {"lblCode", kind<Label>, 120, 360, 375, 255, "学号", {.tabIndex = 1, .container = "fraStu"}},
+        {"lblMsg", kind<Label>, 2280, 120, 1095, 255, "学号  成绩", {.tabIndex = 5}},
+    },
+};
+
+} // namespace
+
+const Layout &frmScoreEntry::layout() { return kLayout; }
 
 frmScoreEntry::frmScoreEntry()
     : Form(layout()),

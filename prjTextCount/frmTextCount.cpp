@@ -7,26 +7,28 @@
 
 using namespace forms;
 
-const Layout &frmTextCount::layout()
-{
-    static const Layout table{
-        {"frmTextCount", formRow, 165, 735, 2085, 1425, "统计与转换", {.startUpPosition = StartUpPosition::WindowsDefault}},
-        {
-            {"Text1", kind<TextBox>, 120, 0, 1815, 975, "",
-             {.tabIndex = 0}, {.multiLine = true, .scrollBars = ScrollBars::Vertical}},
-            {"Label1", kind<Label>, 240, 1080, 1695, 255, "", {.tabIndex = 1}},
-            {"mnuCal", kind<MenuItem>, 0, 0, 0, 0, "统计字数"},
-            {"mnuTotal", kind<MenuItem>, 0, 0, 0, 0, "总字数", {.container = "mnuCal"}},
-            {"mnuNum", kind<MenuItem>, 0, 0, 0, 0, "数字数", {.container = "mnuCal"}},
-            {"mnuLow", kind<MenuItem>, 0, 0, 0, 0, "小写数", {.container = "mnuCal"}},
-            {"mnuCap", kind<MenuItem>, 0, 0, 0, 0, "大写数", {.container = "mnuCal"}},
-            {"mnuChange", kind<MenuItem>, 0, 0, 0, 0, "转换"},
-            {"mnuToLow", kind<MenuItem>, 0, 0, 0, 0, "大写转小写", {.container = "mnuChange"}},
-            {"mnuToCap", kind<MenuItem>, 0, 0, 0, 0, "小写转大写", {.container = "mnuChange"}},
-        },
-    };
-    return table;
-}
+namespace {
+
+const Layout kLayout{
+    {"frmTextCount", formRow, 165, 735, 2085, 1425, "统计与转换", {.startUpPosition = StartUpPosition::WindowsDefault}},
+    {
+        {"Text1", kind<TextBox>, 120, 0, 1815, 975, "",
+         {.tabIndex = 0}, {.multiLine = true, .scrollBars = ScrollBars::Vertical}},
+        {"Label1", kind<Label>, 240, 1080, 1695, 255, "", {.tabIndex = 1}},
+        {"mnuCal", kind<MenuItem>, 0, 0, 0, 0, "统计字数"},
+        {"mnuTotal", kind<MenuItem>, 0, 0, 0, 0, "总字数", {.container = "mnuCal"}},
+        {"mnuNum", kind<MenuItem>, 0, 0, 0, 0, "数字数", {.container = "mnuCal"}},
+        {"mnuLow", kind<MenuItem>, 0, 0, 0, 0, "小写数", {.container = "mnuCal"}},
+        {"mnuCap", kind<MenuItem>, 0, 0, 0, 0, "大写数", {.container = "mnuCal"}},
+        {"mnuChange", kind<MenuItem>, 0, 0, 0, 0, "转换"},
+        {"mnuToLow", kind<MenuItem>, 0, 0, 0, 0, "大写转小写", {.container = "mnuChange"}},
+        {"mnuToCap", kind<MenuItem>, 0, 0, 0, 0, "小写转大写", {.container = "mnuChange"}},
+    },
+};
+
+} // namespace
+
+const Layout &frmTextCount::layout() { return kLayout; }
 
 frmTextCount::frmTextCount()
     : Form(layout()),

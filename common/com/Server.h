@@ -23,3 +23,19 @@ HRESULT canUnloadNow(const ServerCounts &counts);
 QString fileHolding(const void *address);
 
 } // namespace com
+
+// The four exports of a control library, written once in its own file: each passes its call here.
+// `library` names the library's function that returns its registration data (a
+// `const com::ControlLibrary &`). Only these four leave a library built hidden.
+#define COM_CONTROL_LIBRARY_EXPORTS(library)                                                                      \
+    namespace {                                                                                                    \
+    com::ServerCounts exportedCounts;                                                                              \
+    }                                                                                                              \
+    extern "C" Q_DECL_EXPORT com::HRESULT DllRegisterServer() { return com::registerServer(library()); }           \
+    extern "C" Q_DECL_EXPORT com::HRESULT DllUnregisterServer() { return com::unregisterServer(library()); }       \
+    extern "C" Q_DECL_EXPORT com::HRESULT DllGetClassObject(const com::CLSID *classId, const com::IID *iid,        \
+                                                            void **object)                                         \
+    {                                                                                                              \
+        return com::getClassObject(library(), exportedCounts, classId, iid, object);                               \
+    }                                                                                                              \
+    extern "C" Q_DECL_EXPORT com::HRESULT DllCanUnloadNow() { return com::canUnloadNow(exportedCounts); }

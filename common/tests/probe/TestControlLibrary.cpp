@@ -11,17 +11,6 @@ const com::ControlLibrary &library()
     return registration;
 }
 
-com::ServerCounts counts;
-
 } // namespace
 
-extern "C" Q_DECL_EXPORT com::HRESULT DllRegisterServer() { return com::registerServer(library()); }
-
-extern "C" Q_DECL_EXPORT com::HRESULT DllUnregisterServer() { return com::unregisterServer(library()); }
-
-extern "C" Q_DECL_EXPORT com::HRESULT DllGetClassObject(const com::CLSID *classId, const com::IID *iid, void **object)
-{
-    return com::getClassObject(library(), counts, classId, iid, object);
-}
-
-extern "C" Q_DECL_EXPORT com::HRESULT DllCanUnloadNow() { return com::canUnloadNow(counts); }
+COM_CONTROL_LIBRARY_EXPORTS(library)

@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "Polygon.h"
+
 Canvas::Canvas(int size)
 {
     mImage.size = size;
@@ -22,19 +24,9 @@ void Canvas::set(int x, int y, std::uint8_t index)
 void Canvas::fillPolygon(const std::vector<QPointF> &corners, std::uint8_t index)
 {
     for (int y = 0; y < size(); ++y) {
-        for (int x = 0; x < size(); ++x) {
-            const double px = x + 0.5;
-            const double py = y + 0.5;
-            bool inside = false;
-            for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
-                const QPointF &a = corners[i];
-                const QPointF &b = corners[j];
-                if ((a.y() > py) != (b.y() > py) && px < (b.x() - a.x()) * (py - a.y()) / (b.y() - a.y()) + a.x())
-                    inside = !inside;
-            }
-            if (inside)
+        for (int x = 0; x < size(); ++x)
+            if (insidePolygon(corners, {x + 0.5, y + 0.5}))
                 set(x, y, index);
-        }
     }
 }
 

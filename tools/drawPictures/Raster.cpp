@@ -1,5 +1,7 @@
 #include "Raster.h"
 
+#include "Polygon.h"
+
 #include <QtMath>
 #include <algorithm>
 #include <cstdio>
@@ -9,18 +11,6 @@
 namespace {
 
 constexpr int kSamples = 4;
-
-bool inside(const std::vector<QPointF> &corners, double px, double py)
-{
-    bool in = false;
-    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
-        const QPointF &a = corners[i];
-        const QPointF &b = corners[j];
-        if ((a.y() > py) != (b.y() > py) && px < (b.x() - a.x()) * (py - a.y()) / (b.y() - a.y()) + a.x())
-            in = !in;
-    }
-    return in;
-}
 
 QRgb blend(QRgb under, QRgb over, int covered)
 {
@@ -54,7 +44,7 @@ void Raster::fillPolygon(const std::vector<QPointF> &corners, QRgb colour)
             int covered = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx)
-                    covered += inside(corners, x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples);
+                    covered += insidePolygon(corners, {x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples});
             if (covered > 0) {
                 QRgb &pixel = mPixels[std::size_t(y * mWidth + x)];
                 pixel = blend(pixel, colour, covered);

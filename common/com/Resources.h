@@ -48,7 +48,7 @@ std::optional<std::vector<Resource>> readResourceFile(const QByteArray &bytes);
 inline constexpr char kResourceSection[] = ".forms_resources";
 
 // The resources embedded in a library or program file: CO_E_DLLNOTFOUND when the file cannot be
-// read or is no library file (not a regular file, or larger than any library), E_FAIL when it holds no resources or they do not read.
+// read or is not a library file (not a regular file, or larger than any library), E_FAIL when it holds no resources or they do not read.
 HRESULT readEmbeddedResources(const QString &path, std::vector<Resource> *resources);
 
 const Resource *findResource(const std::vector<Resource> &resources, const ResourceId &type, const ResourceId &name);

@@ -90,7 +90,7 @@ concept WidgetKind = std::derived_from<K, QWidget>;
 
 // One row of a layout table: name, kind, Left, Top, Width x Height in twips, caption or text; then
 // for a kind with a widget the widget properties and the kind's own, for a kind without one only
-// its own. A property that the kind does not read is no member of what the row takes there, so
+// its own. A property that the kind does not read is not a member of what the row takes there, so
 // the row does not compile:
 //     {"txtName", kind<TextBox>, 480, 600, 975, 375, "", {.font = song(14.25), .tabIndex = 2},
 //      {.alignment = Alignment::Center}},

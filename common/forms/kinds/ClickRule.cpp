@@ -28,7 +28,7 @@ bool ClickRule::eventFilter(QObject *watched, QEvent *event)
     // The control handles the mouse first (a drawing surface raises MouseUp before Click).
     const bool handled = static_cast<QObject *>(mControl)->event(event);
     if (doubleClick) {
-        // The release that ends the double click is no click of its own.
+        // The release that ends the double click is not a click of its own.
         mEndingDoubleClick = true;
         mDblClick();
     } else {

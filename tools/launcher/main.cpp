@@ -6,7 +6,7 @@
 
 #include "core/CommandLine.h"
 #include "core/Version.h"
-#include "forms/access/AccessibleRoles.h"
+#include "forms/access/AccessibleFactory.h"
 #include "forms/hosting/Display.h"
 #include "forms/SingleInstance.h"
 
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("coursework"));
     QApplication::setApplicationVersion(forms::versionText());
     // Its window reads as a window, as every program's does.
-    forms::installAccessibleRoles();
+    forms::installAccessibility();
     // A second start shows the launcher that is open.
     forms::SingleInstance oneCopy(name);
     if (!oneCopy.isFirst()) {

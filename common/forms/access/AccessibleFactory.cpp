@@ -1,13 +1,12 @@
-#include "forms/access/AccessibleRoles.h"
+#include "forms/access/AccessibleFactory.h"
 
-#include "forms/kinds/ComboBox.h"
+#include "forms/access/Access.h"
+#include "forms/access/AccessibleLineEdit.h"
+#include "forms/access/CaretFilter.h"
 #include "forms/basics/DrawingSurface.h"
-#include "forms/hosting/Form.h"
-#include "forms/kinds/Image.h"
-#include "forms/kinds/PictureBox.h"
-#include "forms/kinds/UserControl.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
 
 namespace forms {
 
@@ -17,7 +16,10 @@ namespace {
 // its last Cls: what the user reads on it exists as more than pixels.
 class PrintedTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    PrintedTextAccessible(DrawingSurface *surface, QAccessible::Role role) : QAccessibleWidget(surface, role) {}
+    PrintedTextAccessible(QWidget *widget, const DrawingSurface *surface, QAccessible::Role role)
+        : QAccessibleWidget(widget, role), mSurface(surface)
+    {
+    }
     // The widget's named texts (its name, its description) stay as the toolkit gives them.
     using QAccessibleWidget::text;
 
@@ -57,31 +59,30 @@ public:
     }
 
 private:
-    QString printedText() const { return static_cast<const DrawingSurface *>(widget())->printedText(); }
+    QString printedText() const { return mSurface->printedText(); }
+
+    const DrawingSurface *mSurface;
 };
 
-QAccessibleInterface *roleOf(const QString &className, QObject *object)
+// Called for each class of the object in turn, its own first, until one gives a reading; the
+// toolkit's own readings are asked after this at each step.
+QAccessibleInterface *readingOf(const QString &className, QObject *object)
 {
     if (!object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (auto *form = qobject_cast<Form *>(object))
-        return new QAccessibleWidget(form, QAccessible::Window);
-    if (className == QLatin1String(Image::staticMetaObject.className()))
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
-    if (className == QLatin1String(PictureBox::staticMetaObject.className()))
-        return new PrintedTextAccessible(static_cast<DrawingSurface *>(widget), QAccessible::Canvas);
-    if (className == QLatin1String(FormClient::staticMetaObject.className()))
-        return new PrintedTextAccessible(static_cast<DrawingSurface *>(widget), QAccessible::Client);
-    if (className == QLatin1String(ComboBox::staticMetaObject.className())) {
-        // The simple combo box is itself the combo box (its edit field and list are its parts);
-        // a drop-down one only holds the toolkit's combo box, which stands for it.
-        const auto *combo = static_cast<ComboBox *>(widget);
-        return new QAccessibleWidget(widget, combo->dropDown() ? QAccessible::Client : QAccessible::ComboBox);
+    if (const auto *declaring = dynamic_cast<const DeclaresAccess *>(object)) {
+        const Access access = declaring->access();
+        if (access.printedOn)
+            return new PrintedTextAccessible(widget, access.printedOn, access.role);
+        if (access.role != QAccessible::NoRole)
+            return new QAccessibleWidget(widget, access.role);
     }
-    if (className == QLatin1String(UserControl::staticMetaObject.className()))
-        return new QAccessibleWidget(widget, QAccessible::Grouping);
-    // A plain top-level window (a tool's own) is a window like every form.
+    // The toolkit keeps a spin box's own line out of the tree; so does this.
+    if (auto *box = qobject_cast<QLineEdit *>(object); box && box->objectName() != QLatin1String("qt_spinbox_lineedit"))
+        return new AccessibleLineEdit(box);
+    // A plain top-level window (a tool's own) is a window like every form: asked last, once no
+    // class of its own has given it a reading.
     if (className == QLatin1String("QWidget") && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
@@ -89,10 +90,11 @@ QAccessibleInterface *roleOf(const QString &className, QObject *object)
 
 } // namespace
 
-void installAccessibleRoles()
+void installAccessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(roleOf);
+        QAccessible::installFactory(readingOf);
+        installCaretFilter();
         return true;
     }();
     (void)installed;

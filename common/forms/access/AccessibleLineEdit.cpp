@@ -1,4 +1,4 @@
-#include "forms/access/AccessibleText.h"
+#include "forms/access/AccessibleLineEdit.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -8,48 +8,6 @@
 #include <algorithm>
 
 namespace forms {
-
-namespace {
-
-QAccessibleInterface *lineEditReading(const QString &className, QObject *object)
-{
-    // The toolkit keeps a spin box's own line out of the tree; so does this.
-    if (className == QLatin1String("QLineEdit") && object->objectName() != QLatin1String("qt_spinbox_lineedit"))
-        return new AccessibleLineEdit(static_cast<QLineEdit *>(object));
-    return nullptr;
-}
-
-QAccessible::UpdateHandler passedOn = nullptr;
-
-void hear(QAccessibleEvent *event);
-
-// Hands the event to the platform's bridge as if no handler were installed.
-void passOn(QAccessibleEvent *event)
-{
-    if (passedOn) {
-        passedOn(event);
-        return;
-    }
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(hear);
-}
-
-void hear(QAccessibleEvent *event)
-{
-    // The toolkit has already applied a table's model change to its reading of the table before it
-    // calls the handler; passed on, it would apply it twice. The bridge itself sends nothing for it.
-    if (event->type() == QAccessible::TableModelChanged)
-        return;
-    if (event->type() == QAccessible::TextCaretMoved) {
-        auto *widget = qobject_cast<QWidget *>(event->object());
-        if (widget && !widget->hasFocus())
-            return;
-    }
-    passOn(event);
-}
-
-} // namespace
 
 AccessibleLineEdit::AccessibleLineEdit(QLineEdit *box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
@@ -242,16 +200,6 @@ void AccessibleLineEdit::insertText(int offset, const QString &text) { replaceRa
 void AccessibleLineEdit::replaceText(int startOffset, int endOffset, const QString &text)
 {
     replaceRange(startOffset, endOffset, text);
-}
-
-void installAccessibleText()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(lineEditReading);
-        passedOn = QAccessible::installUpdateHandler(hear);
-        return true;
-    }();
-    (void)installed;
 }
 
 } // namespace forms

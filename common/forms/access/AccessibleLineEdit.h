@@ -56,10 +56,4 @@ private:
     void replaceRange(int startOffset, int endOffset, const QString &text);
 };
 
-// Installs, once, the reading of single-line boxes above, and this rule for the events assistive
-// tools hear: a control without the focus has no caret to report. A handler that empties a box and
-// then moves the focus into it would otherwise have its caret move reported first, and a screen
-// reader takes that for the focus arriving and then says nothing of the focus move itself.
-void installAccessibleText();
-
 } // namespace forms

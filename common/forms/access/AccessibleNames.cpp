@@ -1,7 +1,6 @@
 #include "forms/access/AccessibleNames.h"
 
 #include "forms/kinds/Control.h"
-#include "forms/kinds/Label.h"
 
 #include <QWidget>
 #include <limits>
@@ -54,8 +53,9 @@ const Control *labelBeside(const Control &control, const std::vector<Control *> 
     const Control *nearest = nullptr;
     int nearestGap = std::numeric_limits<int>::max();
     for (const Control *other : controls) {
-        const auto *label = dynamic_cast<const Label *>(other);
-        if (!label || label == &control || label->parentWidget() != widget->parentWidget() || label->caption().isEmpty())
+        const QWidget *label = other->widget();
+        if (!label || other == &control || !other->access().namesOthers || label->parentWidget() != widget->parentWidget()
+            || other->shownCaption().isEmpty())
             continue;
         const QRect at = label->geometry();
         const int middle = at.top() + at.height() / 2;
@@ -71,7 +71,7 @@ const Control *labelBeside(const Control &control, const std::vector<Control *> 
             continue;
         if (gap < nearestGap && !somethingBetween(label, widget, controls)) {
             nearestGap = gap;
-            nearest = label;
+            nearest = other;
         }
     }
     return nearest;
@@ -107,7 +107,7 @@ void nameFromLayout(const std::vector<Control *> &controls, const QString &formC
         for (const Control *box = control; !label && (box = rowNeighbour(*box, controls));)
             label = labelBeside(*box, controls);
         if (label)
-            control->mNameBeside = static_cast<const Label *>(label)->caption();
+            control->mNameBeside = label->shownCaption();
         else if (control->takesFocus())
             control->mNameBeside = formCaption;
         control->updateAccessibleName();

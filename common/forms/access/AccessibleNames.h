@@ -28,9 +28,9 @@ struct AccessibleNameSources {
 };
 QString accessibleName(const AccessibleNameSources &sources);
 
-// The label beside a control that shows no caption of its own: among the labels with a caption
-// in the same container and no other control between it and the control, those left of it on
-// its line (the label's middle between the control's top and bottom, its left edge left of the
+// The label beside a control that shows no caption of its own: among the controls whose caption
+// names others (labels, see Access) and is not empty, in the same container and no other control
+// between it and the control, those left of it on its line (the label's middle between the control's top and bottom, its left edge left of the
 // control's) and those right above it (the label's middle above the control's top, the two
 // overlapping from left to right), the one whose facing edge is nearest; on a tie, the one on
 // its line. Null where the layout puts none there. `controls` are the host's.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
+#include <vector>
 
 namespace forms {
 
@@ -14,36 +16,69 @@ namespace forms {
 // handler returns, or before it moves the focus (the result is heard before the focus's new
 // place). It is told as a notification inside a status area that the window keeps hidden: the
 // screen reader speaks a notification that appears there by its text alone, without a role word.
-namespace Announcer {
-
-// How a control's new text stands to what it showed: a caption replaces the one before (set twice
-// by one handler, only the last is told), a list's or a surface's line comes after the others.
-enum class Change { Replaces, Adds };
-
-// The control now shows the text. Nothing is told of a control that is not showing, of an empty
-// text, or while a Quiet lives.
-void shown(const QWidget *control, const QString &text, Change change = Change::Replaces);
-
-// A window that a handler shows is told like a message box is: its labels' captions, line by
-// line as they stand on it, left to right in a line (an addition quiz's "345 + 678 =").
-void windowShown(const QWidget *window);
-
-// Tells at once what has been gathered.
-void flush();
-
-// While one lives, what the controls show is not in answer to the user: a form loading, a
-// timer's tick.
-class Quiet {
+// The application owns the one announcer of its program (see Application::announcer()).
+class Announcer : public QObject {
 public:
-    Quiet();
-    ~Quiet();
-    Quiet(const Quiet &) = delete;
-    Quiet &operator=(const Quiet &) = delete;
+    Announcer();
+    ~Announcer() override;
+    Announcer(const Announcer &) = delete;
+    Announcer &operator=(const Announcer &) = delete;
+
+    // How a control's new text stands to what it showed: a caption replaces the one before (set
+    // twice by one handler, only the last is told), a list's or a surface's line comes after the
+    // others.
+    enum class Change { Replaces, Adds };
+
+    // The control now shows the text. Nothing is told of a control that is not showing, of an
+    // empty text, or while a Quiet lives.
+    void shown(const QWidget *control, const QString &text, Change change = Change::Replaces);
+
+    // A caption on a window, where it stands on it.
+    struct Caption {
+        const QWidget *widget;
+        QString text;
+    };
+    // A window that a handler shows is told like a message box is: the captions of its labels,
+    // line by line as they stand on it, left to right in a line (an addition quiz's "345 + 678 =").
+    void windowShown(const QWidget *window, const std::vector<Caption> &labels);
+
+    // Tells at once what has been gathered.
+    void flush();
+
+    // While one lives, what the controls show is not in answer to the user: a form loading, a
+    // timer's tick. Without an announcer there is nothing to quiet.
+    class Quiet {
+    public:
+        explicit Quiet(Announcer *announcer);
+        ~Quiet();
+        Quiet(const Quiet &) = delete;
+        Quiet &operator=(const Quiet &) = delete;
+
+    private:
+        QPointer<Announcer> mAnnouncer;
+    };
+
+    // What was last told in the window, empty if nothing: for tests, which have no screen reader.
+    static QString lastTold(const QWidget *window);
+
+private:
+    struct Told {
+        const QWidget *control;
+        QString text;
+    };
+    struct Pending {
+        QPointer<QWidget> window;
+        std::vector<Told> texts;
+    };
+
+    void flushAfterHandler();
+
+    int mQuietDepth = 0;
+    std::vector<Pending> mPending;
+    bool mFlushQueued = false;
+    // How often the end of this handler has waited for a window just shown to become active.
+    int mActivationWaits = 0;
+    std::vector<QPointer<const QWidget>> mJustShown;
 };
-
-// What was last told in the window, empty if nothing: for tests, which have no screen reader.
-QString lastTold(const QWidget *window);
-
-} // namespace Announcer
 
 } // namespace forms

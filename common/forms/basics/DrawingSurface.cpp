@@ -3,6 +3,7 @@
 #include "core/RuntimeError.h"
 #include "forms/access/Announcer.h"
 #include "forms/basics/Twips.h"
+#include "forms/hosting/Application.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -387,7 +388,8 @@ void DrawingSurface::print(std::initializer_list<PrintItem> items, LineEnd end)
     QString printed;
     for (const PrintItem &item : items)
         printed += item.isTab() ? QStringLiteral(" ") : item.text();
-    Announcer::shown(this, printed.trimmed(), Announcer::Change::Adds);
+    if (Announcer *announcer = Application::announcer())
+        announcer->shown(this, printed.trimmed(), Announcer::Change::Adds);
     for (const PrintItem &item : items) {
         if (item.isTab()) {
             const double target = (std::max(item.column(), 1) - 1) * averageCharWidth();

@@ -4,6 +4,7 @@
 #include "core/Version.h"
 #include "core/Settings.h"
 #include "dialogs/Modal.h"
+#include "forms/access/AccessibleFactory.h"
 #include "forms/access/Announcer.h"
 #include "forms/hosting/Display.h"
 #include "forms/basics/Fonts.h"
@@ -24,6 +25,7 @@ namespace {
 struct FormsState {
     bool running = false;  // the event loop of exec() runs
     QList<QPointer<Form>> loaded;
+    Announcer *announcer = nullptr;  // the owning runtime's
 };
 
 FormsState &state()
@@ -79,10 +81,15 @@ Application::Application(int &argc, char **argv, const QString &title, const QLi
 {
     Program::setEndHook(closeEveryForm);
     Program::setUntrappedHook(showUntrapped);
+    if (!state().announcer) {
+        mAnnouncer = std::make_unique<Announcer>();
+        state().announcer = mAnnouncer.get();
+    }
     if (QCoreApplication::instance()) {
         // A host's application: its title, style and fonts stay as the host set them.
         if (Program::title().isEmpty())
             Program::setTitle(title);
+        installAccessibility();
         return;
     }
     Program::setTitle(title);
@@ -112,6 +119,9 @@ Application::Application(int &argc, char **argv, const QString &title, const QLi
     mToolkitArgv.push_back(nullptr);
     mToolkitArgc = int(mToolkitArguments.size());
     mToolkit = std::make_unique<QApplication>(mToolkitArgc, mToolkitArgv.data());
+    // Before any window: the toolkit keeps the first reading it makes of a widget, and a dialog
+    // shown before the first form (an input box) reads as the forms do.
+    installAccessibility();
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setApplicationName(about ? about->desktopName : title);
     if (about)
@@ -136,6 +146,8 @@ Application::Application(int &argc, char **argv, const QString &title, const QLi
 
 Application::~Application()
 {
+    if (mAnnouncer)
+        state().announcer = nullptr;
     // An attached runtime leaves the host's forms and application alone.
     if (!mToolkit)
         return;
@@ -147,6 +159,7 @@ Application::~Application()
     Program::setEndHook({});
     Program::setUntrappedHook({});
     mOneCopy.reset();
+    mAnnouncer.reset();
     mToolkit.reset();
 }
 
@@ -169,7 +182,7 @@ bool Application::anotherCopyRuns()
 void Application::showStartUp(Form &form)
 {
     // The start-up form is where the user begins; the screen reader presents it as it comes up.
-    const Announcer::Quiet quiet;
+    const Announcer::Quiet quiet(announcer());
     form.Show();
 }
 
@@ -182,6 +195,8 @@ int Application::exec()
     state().running = false;
     return code;
 }
+
+Announcer *Application::announcer() { return state().announcer; }
 
 QList<Form *> Application::loadedForms()
 {

@@ -13,6 +13,7 @@ class QApplication;
 
 namespace forms {
 
+class Announcer;
 class Form;
 class SingleInstance;
 
@@ -75,6 +76,11 @@ public:
     // Tests run many programs in one process: this unloads every form and starts afresh.
     static void resetForTesting();
 
+    // What tells a screen reader the results a handler shows (see Announcer.h). The first
+    // runtime of the process owns it; a runtime attached to a host's shares the host's. Null
+    // while no runtime lives.
+    static Announcer *announcer();
+
 private:
     bool anotherCopyRuns();
     static void showStartUp(Form &form);
@@ -86,6 +92,7 @@ private:
     std::vector<char *> mToolkitArgv;
     std::unique_ptr<QApplication> mToolkit;
     std::unique_ptr<SingleInstance> mOneCopy;
+    std::unique_ptr<Announcer> mAnnouncer;
 };
 
 } // namespace forms

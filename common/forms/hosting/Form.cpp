@@ -1,10 +1,9 @@
 #include "forms/hosting/Form.h"
 
-#include "forms/access/AccessibleRoles.h"
-#include "forms/access/AccessibleText.h"
 #include "forms/access/Announcer.h"
+#include "forms/hosting/Application.h"
 #include "forms/kinds/ClickRule.h"
-#include "forms/kinds/CommandButton.h"
+#include "forms/kinds/Control.h"
 #include "forms/basics/Twips.h"
 
 #include <QApplication>
@@ -24,9 +23,6 @@ FormClient::FormClient(QWidget *parent) : DrawingSurface(parent)
 
 Form::Form(const Layout &layout) : QWidget(nullptr), mClient(new FormClient(this))
 {
-    // Before the form names itself: the toolkit keeps the first interface it makes for a widget.
-    installAccessibleRoles();
-    installAccessibleText();
     const OwnRow &row = layout.form;
     const OwnProperties &own = row.own<Form>();
     setObjectName(row.name);
@@ -69,7 +65,7 @@ void Form::setCaption(const QString &caption)
 void Form::runLoad()
 {
     // What a form shows as it loads is its starting state, not an answer to the user.
-    const Announcer::Quiet quiet;
+    const Announcer::Quiet quiet(Application::announcer());
     Program::dispatch([this] { emit Load(); });
 }
 
@@ -86,8 +82,14 @@ void Form::Show()
         mShownBefore = true;
         focusFirstControl(this);
     }
-    if (!wasVisible)
-        Announcer::windowShown(this);
+    if (Announcer *announcer = Application::announcer(); announcer && !wasVisible) {
+        // The captions of the labels on it, its user controls' among them.
+        std::vector<Announcer::Caption> labels;
+        for (const QWidget *widget : findChildren<const QWidget *>())
+            if (const auto *control = dynamic_cast<const Control *>(widget); control && control->access().namesOthers)
+                labels.push_back({widget, control->shownCaption()});
+        announcer->windowShown(this, labels);
+    }
 }
 
 void Form::Hide() { hide(); }
@@ -113,10 +115,11 @@ void Form::keyPressEvent(QKeyEvent *event)
     const bool escape = event->key() == Qt::Key_Escape;
     if (enter || escape) {
         for (Control *control : controls()) {
-            auto *button = dynamic_cast<CommandButton *>(control);
+            const Access access = control->access();
+            const QWidget *button = control->widget();
             if (button && button->isEnabled() && button->isVisibleTo(this)
-                && (enter ? button->isDefaultButton() : button->isCancelButton())) {
-                button->click();
+                && (enter ? access.defaultButton : access.cancelButton)) {
+                control->pressedByFormKey();
                 event->accept();
                 return;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RuntimeError.h"
+#include "forms/access/Access.h"
 #include "forms/hosting/Application.h"
 #include "forms/basics/DrawingSurface.h"
 #include "forms/hosting/LayoutHost.h"
@@ -21,10 +22,13 @@ inline constexpr int WindowsDefault = 3;  // placed by the window system
 
 // The client area of a form: the controls stand in it, the form draws and prints on it, and clicks
 // on the form's own area come from it.
-class FormClient : public DrawingSurface {
+class FormClient : public DrawingSurface, public DeclaresAccess {
     Q_OBJECT
 public:
     explicit FormClient(QWidget *parent);
+
+    // Read as what the form has printed.
+    Access access() const override { return {.role = QAccessible::Client, .printedOn = this}; }
 
 signals:
     void Click();
@@ -34,7 +38,7 @@ signals:
 // A form built from its layout table. A program's form derives from this, finds its controls by
 // name and wires its handlers to their events in its constructor; its class gives the table as
 // `static const forms::Layout &layout()`.
-class Form : public QWidget, public LayoutHost {
+class Form : public QWidget, public LayoutHost, public DeclaresAccess {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "Form";
@@ -51,6 +55,9 @@ public:
     ~Form() override;
 
     const QString &name() const { return layoutName(); }
+
+    // A window, where the toolkit would call it a plain client area.
+    Access access() const override { return {.role = QAccessible::Window}; }
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption);

@@ -1,7 +1,6 @@
 #include "forms/hosting/LayoutHost.h"
 
 #include "forms/access/AccessibleNames.h"
-#include "forms/access/AccessibleRoles.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -10,7 +9,6 @@ namespace forms {
 
 void LayoutHost::buildControls(const Layout &layout, QWidget *client)
 {
-    installAccessibleRoles();
     mLayoutName = layout.form.name;
     mContext = client;
     // A control is made in its container, so frames come first whatever the row order.

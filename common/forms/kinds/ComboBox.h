@@ -33,6 +33,12 @@ public:
     QWidget *widget() override { return this; }
     // A drop-down combo box is read as its box; the simple one is itself the combo box.
     QWidget *accessibleWidget() override;
+    // The simple combo box is itself the combo box (its edit field and list are its parts); a
+    // drop-down one only holds the toolkit's combo box, which stands for it.
+    Access access() const override
+    {
+        return {.role = mDropDown ? QAccessible::Client : QAccessible::ComboBox};
+    }
 
     // The text of the edit field (for style 2, the chosen entry).
     QString text() const;

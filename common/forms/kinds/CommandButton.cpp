@@ -1,7 +1,5 @@
 #include "forms/kinds/CommandButton.h"
 
-#include "forms/access/Announcer.h"
-
 namespace forms {
 
 CommandButton::CommandButton(const ControlRow &row, QWidget *parent)
@@ -20,9 +18,7 @@ CommandButton::CommandButton(const ControlRow &row, QWidget *parent)
 void CommandButton::setCaption(const QString &caption)
 {
     setText(caption);
-    updateAccessibleName(caption);
-    // A caption a handler sets is a result, like a label's.
-    Announcer::shown(this, caption);
+    showCaption(caption);
 }
 
 void CommandButton::setPicture(const Picture &picture)
@@ -33,7 +29,7 @@ void CommandButton::setPicture(const Picture &picture)
         setIcon(picture.icon());
         setIconSize(picture.isNull() ? QSize() : picture.size());
     }
-    updateAccessibleName(text());
+    updateAccessibleName();
 }
 
 } // namespace forms

@@ -35,8 +35,12 @@ public:
     const Picture &picture() const { return mPicture; }
     void setPicture(const Picture &picture);
 
-    bool isDefaultButton() const { return mDefault; }
-    bool isCancelButton() const { return mCancel; }
+    // A caption a handler sets is a result, like a label's.
+    Access access() const override
+    {
+        return {.tellsCaption = true, .defaultButton = mDefault, .cancelButton = mCancel};
+    }
+    void pressedByFormKey() override { click(); }
 
 signals:
     // Raised by a mouse click and by the keyboard (Space, or Enter while it holds the focus).

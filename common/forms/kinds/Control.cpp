@@ -4,6 +4,7 @@
 #include "forms/access/AccessibleNames.h"
 #include "forms/access/Announcer.h"
 #include "forms/basics/MousePointer.h"
+#include "forms/hosting/Application.h"
 #include "forms/basics/Twips.h"
 
 #include <QWidget>
@@ -18,7 +19,8 @@ void Control::setFocusOrFail()
     if (!w || !w->isEnabled() || !w->isVisibleTo(w->window()) || !takesFocus())
         throw Error::cannotFocus();
     // What the handler has shown so far is heard before the focus's new place.
-    Announcer::flush();
+    if (Announcer *announcer = Application::announcer())
+        announcer->flush();
     w->setFocus(Qt::OtherFocusReason);
 }
 
@@ -77,11 +79,13 @@ void Control::setColors(std::optional<OleColor> back, std::optional<OleColor> fo
     setPaletteColor(w, roles.fore, fore);
 }
 
-void Control::updateAccessibleName(const QString &caption)
+void Control::showCaption(const QString &caption)
 {
     mHasCaption = true;
     mCaption = caption;
     updateAccessibleName();
+    if (Announcer *announcer = Application::announcer(); announcer && access().tellsCaption)
+        announcer->shown(widget(), caption);
 }
 
 void Control::updateAccessibleName()

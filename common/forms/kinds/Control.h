@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/access/Access.h"
 #include "forms/hosting/Layout.h"
 
 #include <QPalette>
@@ -15,14 +16,16 @@ class LayoutHost;
 // What every control of a layout has: its name and its tab index. A control kind is made from its
 // layout row (see ControlKindInfo) and raises its events as signals: most kinds are a Qt widget
 // that also derives from this; the kinds without a widget of their own (timers, ...) are plain
-// QObjects, and their widget() is null.
-class Control {
+// QObjects, and their widget() is null. A kind declares what assistive tools are told of it
+// (its role, whether its caption names others, whether it is a default or cancel button) in
+// access(); the runtime asks that and knows no kind by name.
+class Control : public DeclaresAccess {
 public:
     // What the kind's rows set beyond the widget properties; a kind with properties of its own
     // declares its own struct of this name beside its class.
     struct Properties {};
 
-    virtual ~Control() = default;
+    ~Control() override = default;
 
     virtual QWidget *widget() { return nullptr; }
     const QWidget *widget() const { return const_cast<Control *>(this)->widget(); }
@@ -47,6 +50,15 @@ public:
     // the part that stands for it.
     virtual QWidget *accessibleWidget() { return widget(); }
 
+    // What the kind tells assistive tools of itself; by default, what the toolkit makes of its widget.
+    Access access() const override { return {}; }
+
+    // The caption it shows, empty for a kind without one.
+    const QString &shownCaption() const { return mCaption; }
+
+    // The form's Enter (for a default button) or Esc (for a cancel button) clicks it.
+    virtual void pressedByFormKey() {}
+
 protected:
     explicit Control(const ControlRow &row);
 
@@ -66,9 +78,11 @@ protected:
     // keeps its colours itself (drawing surfaces).
     virtual void setColors(std::optional<OleColor> back, std::optional<OleColor> fore);
 
-    // The accessible name anew (the rule is in AccessibleNames.h): a kind that shows a caption
-    // passes it whenever it changes; the others call it when what they show changes.
-    void updateAccessibleName(const QString &caption);
+    // A kind that shows a caption shows each new one through this: the accessible name anew,
+    // and, where its access tells captions, the caption heard as a result (see Announcer.h).
+    void showCaption(const QString &caption);
+    // The accessible name anew (the rule is in AccessibleNames.h), for a kind whose name changes
+    // with what it shows.
     void updateAccessibleName();
     // What the control shows, where that names it (a picture's file, a grid's table).
     virtual QString shownName() const { return {}; }

@@ -11,7 +11,7 @@ Frame::Frame(const ControlRow &row, QWidget *parent) : QGroupBox(parent), Contro
 void Frame::setCaption(const QString &caption)
 {
     setTitle(caption);
-    updateAccessibleName(caption);
+    showCaption(caption);
 }
 
 } // namespace forms

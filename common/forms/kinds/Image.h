@@ -23,6 +23,7 @@ public:
 
     QWidget *widget() override { return this; }
     bool takesFocus() const override { return false; }
+    Access access() const override { return {.role = QAccessible::Graphic}; }
 
     const Picture &picture() const { return mPicture; }
     void setPicture(const Picture &picture);

@@ -2,6 +2,7 @@
 
 #include "forms/access/Announcer.h"
 #include "forms/kinds/ClickRule.h"
+#include "forms/hosting/Application.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -78,8 +79,7 @@ void Label::paintEvent(QPaintEvent *event)
 void Label::setCaption(const QString &caption)
 {
     setText(caption);
-    updateAccessibleName(caption);
-    Announcer::shown(this, caption);
+    showCaption(caption);
 }
 
 void Label::setVisible(bool visible)
@@ -88,8 +88,8 @@ void Label::setVisible(bool visible)
     // passes here too.
     const bool wasHidden = !isVisibleTo(window());
     QLabel::setVisible(visible);
-    if (visible && wasHidden)
-        Announcer::shown(this, caption());
+    if (Announcer *announcer = Application::announcer(); announcer && visible && wasHidden)
+        announcer->shown(this, caption());
 }
 
 } // namespace forms

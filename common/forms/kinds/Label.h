@@ -21,6 +21,8 @@ public:
 
     QWidget *widget() override { return this; }
     bool takesFocus() const override { return false; }
+    // Its caption names the box beside it, and one a handler sets is heard.
+    Access access() const override { return {.namesOthers = true, .tellsCaption = true}; }
 
     QString caption() const { return text(); }
     void setCaption(const QString &caption);

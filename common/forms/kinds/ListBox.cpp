@@ -2,6 +2,7 @@
 
 #include "core/RuntimeError.h"
 #include "forms/access/Announcer.h"
+#include "forms/hosting/Application.h"
 
 namespace forms {
 
@@ -14,7 +15,8 @@ ListBox::ListBox(const ControlRow &row, QWidget *parent) : ListPart(parent), Con
 void ListBox::addItem(const QString &item)
 {
     append(item);
-    Announcer::shown(this, item, Announcer::Change::Adds);
+    if (Announcer *announcer = Application::announcer())
+        announcer->shown(this, item, Announcer::Change::Adds);
 }
 
 void ListBox::setListIndex(int index)

@@ -34,7 +34,7 @@ OptionButton::OptionButton(const ControlRow &row, QWidget *parent) : QRadioButto
 void OptionButton::setCaption(const QString &caption)
 {
     setText(caption);
-    updateAccessibleName(caption);
+    showCaption(caption);
 }
 
 void OptionButton::setValue(bool selected)

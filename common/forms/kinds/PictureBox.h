@@ -22,6 +22,8 @@ public:
     PictureBox(const ControlRow &row, QWidget *parent);
 
     QWidget *widget() override { return this; }
+    // A drawing area, read as what it has printed.
+    Access access() const override { return {.role = QAccessible::Canvas, .printedOn = this}; }
 
 protected:
     void setColors(std::optional<OleColor> back, std::optional<OleColor> fore) override;

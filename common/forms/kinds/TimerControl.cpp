@@ -3,6 +3,7 @@
 #include "core/RuntimeError.h"
 #include "forms/access/Announcer.h"
 #include "forms/basics/Clock.h"
+#include "forms/hosting/Application.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ TimerControl::TimerControl(const ControlRow &row, QObject *parent)
     setObjectName(row.name);
     mTimer->setHandler([this] {
         // A tick answers no user: what it shows is not announced.
-        const Announcer::Quiet quiet;
+        const Announcer::Quiet quiet(Application::announcer());
         if (mEnabled && mInterval > 0)
             emit Timer();
     });

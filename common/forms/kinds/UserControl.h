@@ -31,6 +31,8 @@ public:
 
     QWidget *widget() override { return this; }
     bool takesFocus() const override { return false; }
+    // A panel, where the toolkit would call it a plain client area.
+    Access access() const override { return {.role = QAccessible::Grouping}; }
 };
 
 // Names the user control's own row, the first of its layout.

@@ -1,6 +1,7 @@
 #include "dialogs/Modal.h"
 #include "testing/Driving.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -78,6 +79,34 @@ TEST(InputBox, CancelOrEscapeGiveEmptyText)
         // No title given: the program's title.
         EXPECT_EQ(seen.title, "tests");
     }
+}
+
+// A screen reader joins a line's runs of text attributes: the input box's line is read as the
+// runtime reads every single-line box, its whole text one run, even in a program (here, this test's
+// own process) that has shown no form before it.
+TEST(InputBox, ItsLineIsReadAsOneRunBeforeAnyForm)
+{
+    Seen seen;
+    std::vector<std::pair<int, int>> runs;
+    int characters = -1;
+    whenInputBoxShows(seen, [&](QInputDialog *dialog) {
+        auto *line = dialog->findChild<QLineEdit *>();
+        drive::type(line, "方晓岚");
+        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(line))
+            if (QAccessibleTextInterface *text = accessible->textInterface()) {
+                characters = text->characterCount();
+                for (int offset = 0; offset <= characters; ++offset) {
+                    std::pair<int, int> run;
+                    text->attributes(offset, &run.first, &run.second);
+                    runs.push_back(run);
+                }
+            }
+        drive::click(buttonOf(dialog, "确定"));
+    });
+    EXPECT_EQ(forms::inputBox("prompt"), "方晓岚");
+    EXPECT_EQ(characters, 3);
+    const std::vector<std::pair<int, int>> whole(4, {0, 3});
+    EXPECT_EQ(runs, whole);
 }
 
 } // namespace

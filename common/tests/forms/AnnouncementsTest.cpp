@@ -69,7 +69,7 @@ ResultsForm &startUp()
 {
     ResultsForm &form = instance<ResultsForm>();
     {
-        const Announcer::Quiet quiet;
+        const Announcer::Quiet quiet(Application::announcer());
         form.Show();
     }
     showAndWait(&form);
@@ -187,7 +187,7 @@ TEST(Announcements, AWindowAHandlerShowsIsToldLineByLine)
     form.handler = [&] { quiz.Show(); };
     QuizForm startUp;
     {
-        const Announcer::Quiet quiet;
+        const Announcer::Quiet quiet(Application::announcer());
         startUp.Show();
     }
     click(form.cmdGo);

@@ -1,6 +1,6 @@
 #include "core/RuntimeError.h"
 #include "files/OutputFile.h"
-#include "forms/Application.h"
+#include "forms/hosting/Application.h"
 #include "testing/Files.h"
 #include "testing/FileFaults.h"
 #include "testing/SaveTargets.h"

@@ -32,7 +32,6 @@ public:
 private:
     void cmdAdd_Click();
     void cmdSave_Click();
-    void refuseEntry(const QString &prompt);
 
     std::vector<QString> mCodes;
     std::vector<short> mScores;

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +90,75 @@ TEST(AccessibleText, APasswordBoxGivesItsStarsAndTakesAnEdit)
     EXPECT_EQ(secret->text(), QStringLiteral("73x"));
     editable->deleteText(0, 1);
     EXPECT_EQ(secret->text(), QStringLiteral("3x"));
+}
+
+// Reads from any place and reads at the caret, as a screen reader reads a word or a character;
+// edits land where they are made and leave the caret after them, as typing does.
+TEST(AccessibleText, ReadsAndEditsTakeTheirPlaceAndTheCaret)
+{
+    Form form(kBoxes);
+    auto *plain = form.control<TextBox>("txtPlain");
+    plain->setText(QStringLiteral("abcd"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(plain);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(editable, nullptr);
+    EXPECT_EQ(text->text(1, 3), QStringLiteral("bc"));
+    EXPECT_EQ(text->text(2, 4), QStringLiteral("cd"));
+
+    // Offset -2 is the caret.
+    plain->setCursorPosition(2);
+    const struct {
+        const char *what;
+        QString (QAccessibleTextInterface::*read)(int, QAccessible::TextBoundaryType, int *, int *) const;
+        QString character;
+        int start;
+    } atCaret[] = {
+        {"at", &QAccessibleTextInterface::textAtOffset, QStringLiteral("c"), 2},
+        {"before", &QAccessibleTextInterface::textBeforeOffset, QStringLiteral("b"), 1},
+        {"after", &QAccessibleTextInterface::textAfterOffset, QStringLiteral("d"), 3},
+    };
+    for (const auto &read : atCaret) {
+        int start = -1, end = -1;
+        EXPECT_EQ((text->*read.read)(-2, QAccessible::CharBoundary, &start, &end), read.character) << read.what;
+        EXPECT_EQ(AttributeRun({start, end}), AttributeRun({read.start, read.start + 1})) << read.what;
+    }
+
+    editable->insertText(1, QStringLiteral("xy"));
+    EXPECT_EQ(plain->text(), QStringLiteral("axybcd"));
+    EXPECT_EQ(text->cursorPosition(), 3);
+    editable->replaceText(4, 6, QStringLiteral("Z"));
+    EXPECT_EQ(plain->text(), QStringLiteral("axybZ"));
+    EXPECT_EQ(text->cursorPosition(), 5);
+    editable->deleteText(0, 2);
+    EXPECT_EQ(plain->text(), QStringLiteral("ybZ"));
+    EXPECT_EQ(text->cursorPosition(), 0);
+}
+
+// A box the user cannot type into takes no edit from assistive tools either.
+TEST(AccessibleText, AReadOnlyBoxTakesNoEdit)
+{
+    Form form(kBoxes);
+    auto *plain = form.control<TextBox>("txtPlain");
+    plain->setText(QStringLiteral("只读"));
+    plain->setReadOnly(true);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(plain);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_TRUE(accessible->state().readOnly);
+    QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    const std::pair<const char *, std::function<void()>> edits[] = {
+        {"insert", [&] { editable->insertText(0, QStringLiteral("x")); }},
+        {"delete", [&] { editable->deleteText(0, 1); }},
+        {"replace", [&] { editable->replaceText(0, 2, QStringLiteral("x")); }},
+        {"value", [&] { accessible->setText(QAccessible::Value, QStringLiteral("x")); }},
+    };
+    for (const auto &[what, edit] : edits) {
+        edit();
+        EXPECT_EQ(plain->text(), QStringLiteral("只读")) << what;
+    }
 }
 
 } // namespace

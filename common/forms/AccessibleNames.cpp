@@ -16,9 +16,7 @@ QString accessibleName(const AccessibleNameSources &sources)
     for (const QString *name : {&sources.caption, &sources.toolTip, &sources.shown})
         if (!name->isEmpty())
             return *name;
-    // A kind with a caption of its own is not named by its neighbours, even while it is empty
-    // (a label that shows a result).
-    return sources.hasCaption ? QString() : sources.beside;
+    return sources.beside;
 }
 
 namespace {

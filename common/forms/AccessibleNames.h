@@ -22,11 +22,12 @@ class Control;
 //
 // A frame's caption names the frame, the group; the boxes inside it take their own labels.
 struct AccessibleNameSources {
-    bool hasCaption = false;  // the kind shows a caption, even an empty one
     QString caption;
     QString toolTip;
     QString shown;
-    QString beside;           // the words of its labels, else (for a focus taker) the form's caption
+    // The words of its labels, else (for a focus taker) the form's caption; empty for a kind
+    // with a caption of its own, even while that is empty (a label that shows a result).
+    QString beside;
 };
 QString accessibleName(const AccessibleNameSources &sources);
 

@@ -97,7 +97,7 @@ void Control::updateAccessibleName()
         if (!label->mCaption.isEmpty())
             words.append(label->mCaption);
     const QString beside = words.isEmpty() ? mFormCaption : words.join(QLatin1Char(' '));
-    const QString name = accessibleName({mHasCaption, mCaption, widget()->toolTip(), shownName(), beside});
+    const QString name = accessibleName({mCaption, widget()->toolTip(), shownName(), beside});
     // The part that holds the focus for the control (a combo box's edit field) is read by the
     // same name.
     for (QWidget *part : {named, named->focusProxy()}) {

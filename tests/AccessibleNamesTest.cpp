@@ -1,6 +1,6 @@
 // Every form of the suite as assistive tools read it: each control's accessible name and role.
 #include "EveryForm.h"
-#include "forms/Label.h"
+#include "forms/kinds/Label.h"
 
 #include <QAccessible>
 #include <QHash>

@@ -6,8 +6,8 @@
 #include "data/DataControl.h"
 #include "data/DataGrid.h"
 #include "data/RecordSetModel.h"
-#include "forms/Form.h"
-#include "forms/TextBox.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/TextBox.h"
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
 

@@ -2,9 +2,9 @@
 // changes raise Click, the arrow keys going on from the entry the box shows, and typed text kept
 // as typed.
 #include "core/RuntimeError.h"
-#include "forms/ComboBox.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
+#include "forms/kinds/ComboBox.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
 #include "testing/Driving.h"
 
 #include <QAccessible>

@@ -1,9 +1,11 @@
 // A screen reader reads a box's text by its runs of text attributes: every single-line box of the
 // runtime reports its whole text as one run, so no character is lost, and a password box gives
 // its stars only.
+#include "forms/access/AccessibleText.h"
 #include "forms/kinds/ComboBox.h"
 #include "forms/hosting/Form.h"
 #include "forms/kinds/TextBox.h"
+#include "testing/Driving.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -159,6 +161,25 @@ TEST(AccessibleText, AReadOnlyBoxTakesNoEdit)
         edit();
         EXPECT_EQ(plain->text(), QStringLiteral("只读")) << what;
     }
+}
+
+// A box without the focus has no caret to report: its caret moves reach no screen reader, which
+// would take one for the focus arriving there. The box with the focus reports its own.
+TEST(AccessibleText, OnlyTheBoxWithTheFocusReportsItsCaret)
+{
+    Form form(kBoxes);
+    forms::testing::showAndWait(&form);
+    auto *plain = form.control<TextBox>("txtPlain");
+    auto *secret = form.control<TextBox>("txtSecret");
+    plain->setText(QStringLiteral("abc"));
+    secret->setText(QStringLiteral("abc"));
+    plain->setFocus();
+    ASSERT_TRUE(plain->hasFocus());
+    EXPECT_TRUE(reachesAssistiveTools(QAccessibleTextCursorEvent(plain, 1)));
+    EXPECT_FALSE(reachesAssistiveTools(QAccessibleTextCursorEvent(secret, 1)));
+    // What else a box tells reaches them, focus or not.
+    EXPECT_TRUE(reachesAssistiveTools(QAccessibleTextInsertEvent(secret, 0, QStringLiteral("x"))));
+    EXPECT_TRUE(reachesAssistiveTools(QAccessibleEvent(secret, QAccessible::NameChanged)));
 }
 
 } // namespace

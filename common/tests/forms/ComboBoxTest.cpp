@@ -138,4 +138,19 @@ TEST(ComboBox, ItsNameIsItsLabelAndItsValueTheEntryShown)
     EXPECT_EQ(labels.constFirst().first, label);
 }
 
+// The simple combo box's text set by the program shows its entry in the list, and chooses
+// nothing: no Click.
+TEST(ComboBox, TextSetByTheProgramRaisesNoClick)
+{
+    ComboForm form;
+    forms::testing::showAndWait(&form);
+    ComboBox *box = form.control<ComboBox>("cboSimple");
+    box->setFocusOrFail();
+    box->setText(QStringLiteral("2000-3000"));
+    EXPECT_EQ(box->listIndex(), 1);
+    box->setText(QStringLiteral("无"));
+    EXPECT_EQ(box->listIndex(), -1);
+    EXPECT_TRUE(form.clicks.empty());
+}
+
 } // namespace

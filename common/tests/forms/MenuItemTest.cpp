@@ -65,8 +65,8 @@ TEST(Menus, AltAloneOrF10OpensTheFirstMenuThatCanOpen)
         const auto *list = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         return list ? list->title() : QString();
     };
-    const auto send = [](QTest::KeyAction action, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QTest::sendKeyEvent(action, QGuiApplication::focusWindow(), key, QString(), modifiers);
+    const auto send = [&form](QTest::KeyAction action, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::sendKeyEvent(action, form.windowHandle(), key, QString(), modifiers);
     };
     const struct {
         const char *what;
@@ -87,13 +87,15 @@ TEST(Menus, AltAloneOrF10OpensTheFirstMenuThatCanOpen)
          ""},
     };
     for (const auto &c : cases) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form.windowHandle(); }, 2000)) << c.what;
         form.control<TextBox>("txtIn")->setFocus();
         c.keys();
         EXPECT_EQ(openMenu().toStdString(), c.opens) << c.what;
         // Closed again, and the bar left.
-        while (QApplication::activePopupWidget())
-            drive::keyboardPress(Qt::Key_Escape);
-        drive::keyboardPress(Qt::Key_Escape);
+        while (QWidget *list = QApplication::activePopupWidget())
+            list->close();
+        send(QTest::Click, Qt::Key_Escape, Qt::NoModifier);
     }
 }
 

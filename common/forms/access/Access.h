@@ -30,6 +30,9 @@ class DeclaresAccess {
 public:
     virtual ~DeclaresAccess() = default;
     virtual Access access() const = 0;
+    // A reading of its own, where neither the toolkit's nor a role fits (a combo box's box); null
+    // for none.
+    virtual QAccessibleInterface *ownReading() { return nullptr; }
 };
 
 } // namespace forms

@@ -71,7 +71,9 @@ QAccessibleInterface *readingOf(const QString &className, QObject *object)
     if (!object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (const auto *declaring = dynamic_cast<const DeclaresAccess *>(object)) {
+    if (auto *declaring = dynamic_cast<DeclaresAccess *>(object)) {
+        if (QAccessibleInterface *own = declaring->ownReading())
+            return own;
         const Access access = declaring->access();
         if (access.printedOn)
             return new PrintedTextAccessible(widget, access.printedOn, access.role);

@@ -57,6 +57,7 @@ public:
     QListWidget *listWidget() const { return mList; }
     QComboBox *dropDown() const { return mDropDown; }
 
+
 signals:
     // The user chose an entry of the list (or the program set ListIndex).
     void Click();

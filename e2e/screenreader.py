@@ -1,8 +1,9 @@
 """A real screen reader listening to a program of the suite: Orca, started headless in the session
 that session.py gives (its X server, session D-Bus and accessibility bus), speaking through a
 speech-dispatcher of its own whose only output module (the generic one) appends each utterance to
-a file instead of sounding it. Orca's language is fixed to English, so its words for roles and
-keys ("push button", "return") are the same on every machine; what a program shows is spoken in
+a file instead of sounding it. Orca and the programs run in Chinese (zh_CN.UTF-8), as the suite's
+users hear them, whatever the machine's own language: Orca's words for roles and keys are its
+Chinese ones ("按钮" for a push button, "返回键" for Return), and what a program shows is spoken in
 the program's own words.
 
 A walk presses a key, then reads what Orca said after it, and checks that the words a user must
@@ -12,6 +13,7 @@ Orca's own debug log is written beside the speech; a failing walk prints its las
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unicodedata
@@ -133,6 +135,8 @@ class ScreenReader:
         self._processes.append(orca)
         # Orca says so once it listens.
         self.wait_for_words('屏幕阅读器启用', timeout=max(TIMEOUT, 60))
+        # It says so a little before it takes in the first program's events.
+        time.sleep(1.0)
         self._read = len(self._utterances())
         return self
 
@@ -233,20 +237,16 @@ class ScreenReader:
         wait_for('the message box to close',
                  lambda: not any(window.role in ('dialog', 'alert') for window in program.windows()))
         program.window(caption)
-
-        def focus():
-            found = subprocess.run(['xdotool', 'search', '--all', '--onlyvisible', '--pid', str(program.process.pid),
-                                    '--name', f'^{caption}$'], capture_output=True, text=True, timeout=30)
-            if not found.stdout.split():
-                raise Failure(f'{program.name} shows no X window "{caption}"')
-            xdotool('windowfocus', '--sync', found.stdout.split()[0])
-        return self.after(f'(the window manager gives "{caption}" the keyboard back)', focus,
-                          f'{caption} 框架', *expected, timeout=timeout)
+        return self.after(f'(the window manager gives "{caption}" the keyboard back)',
+                          lambda: give_keyboard(program, caption), f'{caption} 框架', *expected, timeout=timeout)
 
     def start_of(self, program, caption, *expected, timeout=TIMEOUT):
         """What Orca says as the program's first window comes up (with the expected phrases)."""
         started = time.monotonic()
         program.window(caption)
+        # A desktop's window manager gives a new window the keyboard; a program started after
+        # another has ended in this session has no one else to give it.
+        give_keyboard(program, caption)
         heard = self.listen(expected, timeout)
         self.transcript.append(('(the program starts)', heard, time.monotonic() - started))
         absent = [phrase for phrase in expected if not says(heard, phrase)]
@@ -278,33 +278,58 @@ class ScreenReader:
             return ''
 
 
-def walk(body):
-    """Runs one screen-reader walk: Orca first, then the program named on the command line (with
-    the arguments after it), then body(program, reader). Prints the transcript; skips (77) only
-    when the screen reader or its speech server is not installed."""
-    import sys
+def give_keyboard(program, caption):
+    """The X input focus given to the program's window with that caption, as a window manager
+    gives it."""
+    found = subprocess.run(['xdotool', 'search', '--all', '--onlyvisible', '--pid', str(program.process.pid),
+                            '--name', f'^{caption}$'], capture_output=True, text=True, timeout=30)
+    if not found.stdout.split():
+        raise Failure(f'{program.name} shows no X window "{caption}"')
+    xdotool('windowfocus', '--sync', found.stdout.split()[0])
+
+
+def walk_one(reader, name, body, command):
+    """One program walked with the screen reader that listens already: the program started by
+    its command, then body(program, reader). Returns the failure, or None when the walk passed;
+    prints its transcript either way."""
     from atspi import Program
+    reader.transcript = []
+    failed = None
+    try:
+        with Program(command[0], *command[1:], environment=CHINESE) as program:
+            program.application()
+            body(program, reader)
+    except AssertionError as failure:
+        failed = failure
+    finally:
+        reader.print_transcript(name)
+        # What Orca says of the program going away belongs to no step of the next walk.
+        reader.listen(timeout=QUIET)
+    if failed is not None:
+        print(f'FAILED: {name}: {failed}\n--- the end of Orca\'s debug log:\n{reader.debug_tail()}'
+              f'--- Orca\'s own output:\n{reader.output("orca")}', file=sys.stderr, flush=True)
+    else:
+        print(f'{name}: the screen-reader walk passed', flush=True)
+    return failed
+
+
+def skip_unless_installed():
     absent = missing()
     if absent:
         print(f'SKIP: the screen reader is not installed ({", ".join(absent)}): '
               'run scripts/install-deps.sh', file=sys.stderr)
         sys.exit(SKIP)
-    path = sys.argv[1]
+
+
+def walk(body):
+    """Runs one screen-reader walk: Orca first, then the program named on the command line (with
+    the arguments after it), then body(program, reader). Prints the transcript; skips (77) only
+    when the screen reader or its speech server is not installed."""
+    skip_unless_installed()
     reader = ScreenReader()
-    failed = None
     try:
         with reader:
-            with Program(path, *sys.argv[2:], environment=CHINESE) as program:
-                program.application()
-                body(program, reader)
-    except AssertionError as failure:
-        failed = failure
+            failed = walk_one(reader, os.path.basename(sys.argv[1]), body, sys.argv[1:])
     finally:
-        reader.print_transcript(os.path.basename(path))
-    if failed is not None:
-        print(f'FAILED: {failed}\n--- the end of Orca\'s debug log:\n{reader.debug_tail()}'
-              f'--- Orca\'s own output:\n{reader.output("orca")}', file=sys.stderr)
         reader.remove()
-        sys.exit(1)
-    reader.remove()
-    print(f'{os.path.basename(path)}: the screen-reader walk passed')
+    sys.exit(1 if failed is not None else 0)

@@ -14,6 +14,9 @@ def main_path(program, reader):
     # The controls show their first picture at their timer's first tick, a second after the start.
     wait_for('the first panda picture', lambda: any('panda' in image.name for image in host.find_all(role='image')))
     reader.press('KP_Up', 'panda')
+    # Flat review is left as it was entered, so that Orca follows the next program's windows.
+    reader.press('KP_Subtract', '离开平铺浏览')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

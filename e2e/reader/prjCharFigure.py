@@ -18,4 +18,5 @@ def main_path(program, reader):
     reader.back_to(program, '显示图形')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

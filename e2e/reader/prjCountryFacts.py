@@ -15,4 +15,5 @@ def main_path(program, reader):
     reader.press('space', '北京')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

@@ -27,4 +27,5 @@ def main_path(program, reader):
     reader.back_to(program, '计算', '验证 按钮')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

@@ -12,4 +12,5 @@ def main_path(program, reader):
     reader.press('space', '命令按钮')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

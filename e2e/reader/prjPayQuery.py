@@ -20,4 +20,5 @@ def main_path(program, reader):
     reader.press('shift+Tab', '有 4 行的表格')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

@@ -6,12 +6,22 @@ import os, shutil, sys, tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..'))
 from screenreader import walk
 
-# Drive D, where the save dialog opens, is mapped in the runtime's settings of this session.
-documents = tempfile.mkdtemp(prefix='coursework-drive-d-')
-settings = os.path.join(os.environ['XDG_CONFIG_HOME'], 'coursework')
-os.makedirs(settings, exist_ok=True)
-with open(os.path.join(settings, 'forms.conf'), 'w', encoding='utf-8') as conf:
-    conf.write(f'[drives]\nD={documents}\n')
+documents = None
+
+
+def prepare():
+    """Drive D, where the save dialog opens, mapped in the runtime's settings of this session to
+    a scratch folder, before the program starts."""
+    global documents
+    documents = tempfile.mkdtemp(prefix='coursework-drive-d-')
+    settings = os.path.join(os.environ['XDG_CONFIG_HOME'], 'coursework')
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, 'forms.conf'), 'w', encoding='utf-8') as conf:
+        conf.write(f'[drives]\nD={documents}\n')
+
+
+def clean_up():
+    shutil.rmtree(documents, ignore_errors=True)
 
 
 def main_path(program, reader):
@@ -49,7 +59,9 @@ def main_path(program, reader):
         raise AssertionError(f'the score file holds {contents!r}')
 
 
-try:
-    walk(main_path)
-finally:
-    shutil.rmtree(documents, ignore_errors=True)
+if __name__ == '__main__':
+    prepare()
+    try:
+        walk(main_path)
+    finally:
+        clean_up()

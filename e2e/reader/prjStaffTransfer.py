@@ -25,4 +25,5 @@ def main_path(program, reader):
     reader.back_to(program, '人员调动', '输入职工姓名 文本')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

@@ -29,4 +29,6 @@ def main_path(program, reader):
     reader.press('ctrl+Home')
     reader.press('shift+End', 'ab12cd')
 
-walk(main_path)
+
+if __name__ == '__main__':
+    walk(main_path)

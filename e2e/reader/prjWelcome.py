@@ -14,4 +14,5 @@ def main_path(program, reader):
     reader.press('space', '显示 按钮')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

@@ -9,8 +9,8 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    host = program.window('FlipPicture 控件宿主')
-    reader.start_of(program, 'FlipPicture 控件宿主', 'FlipPicture 控件宿主 框架')
+    host = program.window('交替图片控件')
+    reader.start_of(program, '交替图片控件', '交替图片控件 框架')
     # The controls show their first picture at their timer's first tick, a second after the start.
     wait_for('the first panda picture', lambda: any('panda' in image.name for image in host.find_all(role='image')))
     reader.press('KP_Up', 'panda')

@@ -7,14 +7,16 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    heard = reader.start_of(program, '计算', '计算 框架', '随机产生的三个数： 文本')
+    # The three boxes share one label and are told apart by their place in the row.
+    heard = reader.start_of(program, '计算', '计算 框架', '随机产生的三个数： 文本', '第1个，共3个')
     # Each two-digit number is read whole as its box gets the focus.
     numbers = [int(said) for said in heard if re.fullmatch(r'\d\d', said)]
     reader.press('shift+Tab', '计算平均值： 文本')
     reader.type('50')
-    reader.press('Tab', '随机产生的三个数： 文本')
-    for _ in range(2):
-        heard = reader.press('Tab', '随机产生的三个数： 文本')
+    reader.press('Tab', '随机产生的三个数： 文本', '第1个，共3个')
+    # The tab order goes on to the third box of the row, then the second.
+    for place in ('第3个，共3个', '第2个，共3个'):
+        heard = reader.press('Tab', '随机产生的三个数： 文本', place)
         numbers += [int(said) for said in heard if re.fullmatch(r'\d\d', said)]
     if len(numbers) != 3:
         raise AssertionError(f'the three numbers were heard as {numbers}')

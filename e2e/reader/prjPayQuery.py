@@ -18,6 +18,8 @@ def main_path(program, reader):
     reader.press('Tab', '月收入范围', '组合框')
     reader.press('Down', '1000-2000')
     reader.press('shift+Tab', '有 4 行的表格')
+    # Back in the combo box: it keeps its label's name, with the band chosen as its value.
+    reader.press('Tab', '月收入范围', '1000-2000')
 
 
 if __name__ == '__main__':

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace forms::testing {
@@ -126,6 +127,38 @@ std::vector<QStringList> parseCsv(const QByteArray &bytes, std::vector<std::vect
 QString jetConnection(const QString &path)
 {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + path;
+}
+
+bool sameValue(const QString &expected, const QString &actual, double tolerance)
+{
+    if (expected == actual)
+        return true;
+    bool expectedNumber = false;
+    bool actualNumber = false;
+    const double e = expected.toDouble(&expectedNumber);
+    const double a = actual.toDouble(&actualNumber);
+    return expectedNumber && actualNumber && std::abs(e - a) <= tolerance * std::max(1.0, std::abs(e));
+}
+
+// mdbtools decodes Jet 3 text in the code page it is told; the files of our writer are in 936,
+// the real files in mdbtools' default, 1252, as their headers say.
+QByteArray mdbExport(const QString &path, const QString &table)
+{
+    const QStringList charset = path.startsWith(jetFixtures()) ? QStringList() : QStringList{QStringLiteral("MDB_JET3_CHARSET=CP936")};
+    int exit = 0;
+    const QByteArray out = runTool(QStringLiteral("mdb-export"),
+                                   {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
+                                    QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-b"), QStringLiteral("hex"), path, table},
+                                   &exit, nullptr, charset);
+    EXPECT_EQ(exit, 0) << "mdb-export " << path.toStdString() << " " << table.toStdString();
+    return out;
+}
+
+QStringList mdbTables(const QString &path)
+{
+    return QString::fromUtf8(runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), path}, nullptr, nullptr,
+                                     {QStringLiteral("MDB_JET3_CHARSET=CP936")}))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace forms::testing

@@ -31,4 +31,16 @@ std::vector<QStringList> parseCsv(const QByteArray &text, std::vector<std::vecto
 
 QString jetConnection(const QString &path);
 
+// Two exports agree on a value when the texts are equal or both read as the same number, to
+// `tolerance` of its size (mdbtools prints currency with four decimals and floating numbers with
+// fewer digits).
+bool sameValue(const QString &expected, const QString &actual, double tolerance = 1e-9);
+
+// mdb-export's CSV of a table: dates as the provider prints them, binary in hex. Text of Jet 3
+// files is read in code page 936, but for the real files beside the source tree, in 1252.
+QByteArray mdbExport(const QString &path, const QString &table);
+
+// The user tables of a file, as mdb-tables lists them.
+QStringList mdbTables(const QString &path);
+
 } // namespace forms::testing

@@ -1,20 +1,20 @@
 #!/bin/sh
 # Fuzzes the code that reads outside input, each libFuzzer target for the given number of seconds
-# (default 60): tools/fuzz.sh [seconds] [target...]. Builds with clang into build-fuzz/, keeps each
+# (default 60): tools/dev/fuzz.sh [seconds] [target...]. Builds with clang into build-fuzz/, keeps each
 # target's corpus there, and reports executions and findings (inputs that crash, disagree with the
 # documented behaviour, or take over a second) under build-fuzz/findings/<target>/.
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=${*:-fuzzConversions fuzzDriveMap fuzzSettings fuzzPicture fuzzElfSections fuzzResources fuzzVersionRecord fuzzTypeLibrary fuzzJetReader}
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build-fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DFORMS_FUZZ=ON >/dev/null
 # shellcheck disable=SC2086
 # The resource readers' seeds come from a control library and a program of this build.
-cmake --build "$build" -j4 --target $targets FlipPicture prjWelcome formsEmptyHandedLibrary
+cmake --build "$build" -j4 --target $targets FlipPicture prjWelcome formsEmptyHandedLibrary writeJetFiles
 
 # The version records (type 16) of a packed resource file, one seed each.
 versionRecords() {
@@ -43,7 +43,8 @@ for target in $targets; do
                              printf '%s' "$seed" > "$corpus/seed-$(printf '%s' "$seed" | md5sum | cut -c1-8)"; done ;;
         fuzzDriveMap) printf '+/\ne:\\coursework\\flag.gif' > "$corpus/seed-root"
                       printf '/\ne:\\tmp' > "$corpus/seed-top" ;;
-        fuzzJetReader) cp -n "$root"/../shared/fixtures/jet/*.mdb "$root"/samples/coursework/*/*/*.mdb "$corpus"/ 2>/dev/null || true ;;
+        fuzzJetReader) cp -n "$root"/../shared/fixtures/jet/*.mdb "$root"/samples/coursework/*/*/*.mdb "$corpus"/ 2>/dev/null || true
+                       "$build"/tools/writeJetFiles "$corpus" 10 ;;
         fuzzElfSections) cp -n "$build"/common/libformsEmptyHandedLibrary.so "$corpus"/ 2>/dev/null || true ;;
         fuzzResources) for packed in "$build"/*/*_resources/resources.res; do
                            cp -n "$packed" "$corpus/$(basename "$(dirname "$packed")").res"; done ;;

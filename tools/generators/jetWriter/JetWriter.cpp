@@ -417,8 +417,11 @@ std::vector<QByteArray> packPages(const Geometry &g, const std::vector<Slot> &en
     return pages;
 }
 
+// A table's definition, on as many pages from `first` as it takes: each page starts with the
+// same 8 bytes, the last of them the page it goes on with (0 on the last), and the definition
+// runs on from one page into the next.
 QByteArray tableDefinition(const Geometry &g, const Table &table, bool system, int rowCount, unsigned long usedMap,
-                           unsigned long freeMap, const Encoder &encoder, int codePage, int sortOrder)
+                           unsigned long freeMap, const Encoder &encoder, int codePage, int sortOrder, int first)
 {
     const bool jet4 = g.jet4();
     const int block = jet4 ? 63 : 43;
@@ -502,13 +505,26 @@ QByteArray tableDefinition(const Geometry &g, const Table &table, bool system, i
         page.append(name);
     }
     append16(page, 0xffff);
-    if (page.size() > g.pageSize)
-        throw std::runtime_error("the definition of " + table.name.toStdString() + " does not fit one page");
     put32(page, 8, unsigned(page.size() - 8));
-    if (jet4)
-        put16(page, 2, unsigned(g.pageSize - page.size() - 8));
-    page.resize(g.pageSize, '\0');
-    return page;
+    if (page.size() <= g.pageSize) {
+        if (jet4)
+            put16(page, 2, unsigned(g.pageSize - page.size() - 8));
+        page.resize(g.pageSize, '\0');
+        return page;
+    }
+    const QByteArray definition = page.mid(8);
+    const int room = g.pageSize - 8;
+    const int count = int((definition.size() + room - 1) / room);
+    QByteArray pages;
+    for (int p = 0; p < count; ++p) {
+        QByteArray part = page.left(8) + definition.mid(qsizetype(p) * room, room);
+        put32(part, 4, p + 1 < count ? unsigned(first + p + 1) : 0);
+        if (jet4)
+            put16(part, 2, unsigned(std::max(0, int(g.pageSize - part.size() - 8))));
+        part.resize(g.pageSize, '\0');
+        pages += part;
+    }
+    return pages;
 }
 
 // The header page; the bytes after 0x18 are scrambled with RC4 under a fixed key, as the format has it.
@@ -608,17 +624,18 @@ const std::vector<Column> &catalogColumns()
 // long-value pages, in that order from `first`.
 struct TablePages {
     int first = 0;
+    int definitionPages = 1;
     std::vector<QByteArray> data;
     std::vector<QByteArray> overflow;
     std::vector<QByteArray> longValues;
-    int liveRows = 0;
-    int count() const { return 1 + int(data.size() + overflow.size() + longValues.size()); }
+    int count() const { return definitionPages + int(data.size() + overflow.size() + longValues.size()); }
 };
 
-TablePages layOut(const Geometry &g, const Table &table, int first, const RowEncoder &encoder)
+TablePages layOut(const Geometry &g, const Table &table, int first, int definitionPages, const RowEncoder &encoder)
 {
     TablePages pages;
     pages.first = first;
+    pages.definitionPages = definitionPages;
     // The long values first: their records fix the pages they need, and their pointers.
     LongRecords records;
     for (const auto &values : table.rows)
@@ -667,7 +684,7 @@ TablePages layOut(const Geometry &g, const Table &table, int first, const RowEnc
         pages.longValues = packPages(g, recordSlots, lval, &recordPlaces);
 
     // Now that the pages are known, the pointers name them.
-    const int overflowFirst = first + 1 + int(pages.data.size());
+    const int overflowFirst = first + definitionPages + int(pages.data.size());
     const int longFirst = overflowFirst + int(pages.overflow.size());
     auto pointerTo = [](int page, int row) { return static_cast<unsigned long>(page) << 8 | unsigned(row); };
     for (std::size_t v = 0; v < records.firsts.size(); ++v) {
@@ -692,8 +709,6 @@ TablePages layOut(const Geometry &g, const Table &table, int first, const RowEnc
     pages.data = packPages(g, slotsOf(rows, moved), unsigned(first));
     if (!movedSlots.empty())
         pages.overflow = packPages(g, movedSlots, unsigned(first));
-    for (std::size_t r = 0; r < table.rows.size(); ++r)
-        pages.liveRows += table.deletedRows.count(r) ? 0 : 1;
     return pages;
 }
 
@@ -744,16 +759,25 @@ QByteArray writeDatabase(const std::vector<Table> &tables, Format format, int co
     std::vector<const Table *> all{&catalog};
     for (const Table &table : tables)
         all.push_back(&table);
+    // A map row is named by its page and its row on that page: rows 1 + 2t and 2 + 2t.
+    auto definition = [&](std::size_t t, int first) {
+        const unsigned long used = static_cast<unsigned long>(mapPage) << 8 | unsigned(1 + 2 * t);
+        const unsigned long free = static_cast<unsigned long>(mapPage) << 8 | unsigned(2 + 2 * t);
+        int live = 0;
+        for (std::size_t r = 0; r < all[t]->rows.size(); ++r)
+            live += all[t]->deletedRows.count(r) ? 0 : 1;
+        return tableDefinition(g, *all[t], t == 0, live, used, free, encoder, codePage, sortOrder, first);
+    };
     std::vector<TablePages> laid(all.size());
     int next = catalogPage;
     for (std::size_t t = 0; t < all.size(); ++t) {
-        laid[t] = layOut(g, *all[t], next, rowEncoder);
+        laid[t] = layOut(g, *all[t], next, int(definition(t, next).size() / g.pageSize), rowEncoder);
         next += laid[t].count();
     }
     // Now that the pages are known, the catalogue names them.
     for (std::size_t t = 1; t < all.size(); ++t)
         catalog.rows[5 + t - 1][0] = static_cast<long long>(laid[t].first);
-    laid[0] = layOut(g, catalog, catalogPage, rowEncoder);
+    laid[0] = layOut(g, catalog, catalogPage, laid[0].definitionPages, rowEncoder);
     const int firstMapPage = next;
 
     // Page 1 holds the usage maps as rows: the whole file's, then each table's pages and the
@@ -763,7 +787,7 @@ QByteArray writeDatabase(const std::vector<Table> &tables, Format format, int co
     for (std::size_t t = 0; t < all.size(); ++t) {
         std::set<int> owned;
         for (std::size_t p = 0; p < laid[t].data.size(); ++p)
-            owned.insert(laid[t].first + 1 + int(p));
+            owned.insert(laid[t].first + laid[t].definitionPages + int(p));
         mapRows.push_back(maps.row(owned));
         mapRows.push_back(maps.row({*owned.rbegin()}));
     }
@@ -787,10 +811,7 @@ QByteArray writeDatabase(const std::vector<Table> &tables, Format format, int co
 
     QByteArray file = headerPage(g, codePage, sortOrder) + usage.front();
     for (std::size_t t = 0; t < all.size(); ++t) {
-        // A map row is named by its page and its row on that page: rows 1 + 2t and 2 + 2t.
-        const unsigned long used = static_cast<unsigned long>(mapPage) << 8 | unsigned(1 + 2 * t);
-        const unsigned long free = static_cast<unsigned long>(mapPage) << 8 | unsigned(2 + 2 * t);
-        file += tableDefinition(g, *all[t], t == 0, laid[t].liveRows, used, free, encoder, codePage, sortOrder);
+        file += definition(t, laid[t].first);
         for (const auto *group : {&laid[t].data, &laid[t].overflow, &laid[t].longValues})
             for (const QByteArray &page : *group)
                 file += page;

@@ -48,6 +48,8 @@ public:
         const int count = int(mRandom.between(1, 3));
         for (int t = 0; t < count; ++t)
             result.push_back(table(t));
+        if (mRandom.chance(35))
+            result.push_back(wideTable(count));
         return result;
     }
 
@@ -180,6 +182,28 @@ private:
         }
         c.compressed = jet4() && mRandom.chance(60);
         return c;
+    }
+
+    // A table of so many columns with long names that its definition takes more than a page.
+    Table wideTable(int number)
+    {
+        Table t{QStringLiteral("宽表") + QString::number(number), {}, {}};
+        const std::vector<Type> types = {Type::Boolean, Type::Byte, Type::Integer, Type::Long, Type::Text};
+        const int columns = int(mRandom.between(jet4() ? 100 : 60, jet4() ? 160 : 120));
+        for (int c = 0; c < columns; ++c) {
+            Column column = this->column(mRandom.pick(types), c);
+            column.name = QStringLiteral("很长的列名字第%1列").arg(c);
+            column.size = std::min(column.size, 4);
+            column.deleted = mRandom.chance(3);
+            t.columns.push_back(column);
+        }
+        for (int r = int(mRandom.between(1, 20)); r > 0; --r) {
+            std::vector<Value> values;
+            for (const Column &c : t.columns)
+                values.push_back(value(c));
+            t.rows.push_back(values);
+        }
+        return t;
     }
 
     Table table(int number)

@@ -65,8 +65,9 @@ if grep -q '^E:' "$scratch/lintian"; then
   fail "lintian reports errors"
 fi
 # Built with Debian's hardening flags, stripped as Debian strips, the samples at a path that names
-# the package once: none of these tags.
-for tag in hardening-no-relro hardening-no-bindnow hardening-no-fortify-functions hardening-no-stackprotector \
+# the package once: none of these tags. (hardening-no-fortify-functions is left out: lintian also
+# gives it to a file built fortified whose calls have no size the compiler can check.)
+for tag in hardening-no-relro hardening-no-bindnow hardening-no-stackprotector \
            binary-has-unneeded-section repeated-path-segment; do
   if grep -q ": $tag" "$scratch/lintian"; then
     fail "lintian reports $tag: $(grep -m1 ": $tag" "$scratch/lintian")"

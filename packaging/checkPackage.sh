@@ -29,7 +29,7 @@ version=$(dpkg-deb -f "$package" Version)
 expected=$(grep -o 'project(CourseworkForms VERSION [0-9.]*' "$source/CMakeLists.txt" | awk '{ print $3 }')
 [ "$version" = "$expected" ] || fail "the package's version $version is not the one of project(), $expected"
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libqt6widgets6 libmdb3 libsodium23 libc6; do
+for library in libqt6widgets6 libsodium23 libc6; do
   grep -q "$library" <<< "$depends" || fail "the package does not depend on $library (Depends: $depends)"
 done
 

@@ -19,7 +19,6 @@ RuntimeError columnNotFound(const QString &source, const QString &column);    //
 RuntimeError commandFailed(const QString &source, const QString &reason);     // 3075
 RuntimeError serverUnavailable(const QString &source, const QString &reason); // 3151
 RuntimeError timedOut(const QString &source);                                 // 3146
-RuntimeError readerUnavailable(const QString &program, const QString &reason);  // 3706
 } // namespace DataError
 
 } // namespace forms

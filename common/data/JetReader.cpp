@@ -305,8 +305,11 @@ JetDatabase::JetDatabase(std::unique_ptr<JetPages> pages, const QString &source)
     const std::uint64_t size = mPages->size();
     std::uint8_t header[0x18 + 128];
     static const char signature[] = "\x00\x01\x00\x00Standard Jet DB";
-    if (size < sizeof header || !mPages->read(0, sizeof header, header) || std::memcmp(header, signature, sizeof signature) != 0)
+    const std::uint8_t *read = size < sizeof header ? nullptr : mPages->read(0, sizeof header, header);
+    if (!read || std::memcmp(read, signature, sizeof signature) != 0)
         throw DataError::notADatabase(source);
+    if (read != header)
+        std::memcpy(header, read, sizeof header);   // unmasked in place below
     const std::uint32_t version = get32(header + 0x14);
     if (version > 1)
         throw DataError::notADatabase(source);

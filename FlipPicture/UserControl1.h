@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/Image.h"
-#include "forms/TimerControl.h"
-#include "forms/UserControl.h"
+#include "forms/kinds/Image.h"
+#include "forms/kinds/TimerControl.h"
+#include "forms/kinds/UserControl.h"
 
 #include <QSet>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 // The main of a benchmark that drives a program's forms: the runtime on the offscreen platform
 // (unless the caller chose another), then every benchmark of the program.
-#include "forms/Application.h"
+#include "forms/hosting/Application.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Form.h"
+#include "forms/hosting/Form.h"
 
 // Asks for a text and prints a slanted block of copies of it on the form.
 class frmCharFigure : public forms::Form {

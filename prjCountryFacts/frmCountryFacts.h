@@ -1,11 +1,11 @@
 #pragma once
 
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Frame.h"
-#include "forms/Image.h"
-#include "forms/Label.h"
-#include "forms/OptionButton.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Frame.h"
+#include "forms/kinds/Image.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/OptionButton.h"
 
 // The flag pictures, at their fixed paths.
 inline const QString kChinaFlagPath = QStringLiteral("e:\\coursework\\第3章\\可执行文件\\中国.gif");

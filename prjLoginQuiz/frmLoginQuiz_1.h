@@ -1,9 +1,9 @@
 #pragma once
 
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/TextBox.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/TextBox.h"
 
 // The password window in front of the addition quiz: three tries, then the box is locked.
 class frmLoginQuiz_1 : public forms::Form {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/TextBox.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/TextBox.h"
 
 // The addition quiz: two random three-digit numbers; the user types their sum and has it judged.
 class frmLoginQuiz_2 : public forms::Form {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/TextBox.h"
-#include "forms/TimerControl.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/TextBox.h"
+#include "forms/kinds/TimerControl.h"
 
 // Three random two-digit numbers; "验证" shows their average on Form2 for five seconds.
 class Form1 : public forms::Form {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Form.h"
+#include "forms/hosting/Form.h"
 
 // The result window: no controls and no code of its own; Form1 draws everything on it.
 class Form2 : public forms::Form {

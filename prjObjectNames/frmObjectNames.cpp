@@ -1,6 +1,6 @@
 #include "frmObjectNames.h"
 
-#include "forms/MousePointer.h"
+#include "forms/basics/MousePointer.h"
 
 using namespace forms;
 

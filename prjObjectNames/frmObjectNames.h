@@ -1,9 +1,9 @@
 #pragma once
 
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/TextBox.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/TextBox.h"
 
 // A text box, a label and a button that each show the name of their own kind when clicked.
 class frmObjectNames : public forms::Form {

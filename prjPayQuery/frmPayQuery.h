@@ -2,9 +2,9 @@
 
 #include "data/DataControl.h"
 #include "data/DataGrid.h"
-#include "forms/ComboBox.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
+#include "forms/kinds/ComboBox.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
 
 // Shows the rows of the staff table in a data grid, narrowed to a band of monthly income chosen in
 // the combo box.

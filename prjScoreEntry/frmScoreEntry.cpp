@@ -53,10 +53,10 @@ void frmScoreEntry::cmdAdd_Click()
     onErrorGoTo(
         [&] {
             const QString code = trim(txtCode->text());
-            if (!fitsOneRecord(code)) {
-                refuseEntry("学号不能含有换行符或空字符！");
-                return;
-            }
+            // A line break or NUL would split the record or cut it short: refused like any
+            // other entry the file cannot hold.
+            if (!fitsOneRecord(code))
+                throw Error::invalidProcedureCall();
             const short score = toInt16(trim(txtScore->text()));
             // The count is a 16-bit integer: an entry beyond what it counts is refused before
             // anything is stored, so the list, the memory lists and the file keep agreeing.
@@ -70,16 +70,13 @@ void frmScoreEntry::cmdAdd_Click()
             txtScore->setText("");
             txtCode->setFocusOrFail();
         },
-        [&](const RuntimeError &) { refuseEntry("数据输入错误！"); });
-}
-
-// The entry is discarded: the message, then both boxes emptied for the next one.
-void frmScoreEntry::refuseEntry(const QString &prompt)
-{
-    msgBox(prompt, MsgBoxStyle::Critical, " 错误信息");
-    txtCode->setText("");
-    txtScore->setText("");
-    txtCode->setFocusOrFail();
+        [&](const RuntimeError &) {
+            // The entry is discarded: the message, then both boxes emptied for the next one.
+            msgBox("数据输入错误！", MsgBoxStyle::Critical, " 错误信息");
+            txtCode->setText("");
+            txtScore->setText("");
+            txtCode->setFocusOrFail();
+        });
 }
 
 void frmScoreEntry::cmdSave_Click()
@@ -99,7 +96,8 @@ void frmScoreEntry::cmdSave_Click()
             closeFile(1);
         },
         [&](const RuntimeError &) {
-            // What was written is given up: the chosen file keeps what it held before.
+            // Nothing reaches the chosen file before the close, and a close that fails for want of
+            // room fails before an old byte changes: the file keeps what it held.
             abandonFile(1);
             msgBox("保存文件失败！", MsgBoxStyle::Critical, "错误信息");
         });

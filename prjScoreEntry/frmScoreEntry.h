@@ -1,12 +1,12 @@
 #pragma once
 
-#include "forms/CommandButton.h"
-#include "forms/CommonDialog.h"
-#include "forms/Form.h"
-#include "forms/Frame.h"
-#include "forms/Label.h"
-#include "forms/ListBox.h"
-#include "forms/TextBox.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/kinds/CommonDialog.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Frame.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/ListBox.h"
+#include "forms/kinds/TextBox.h"
 
 #include <vector>
 
@@ -32,7 +32,6 @@ public:
 private:
     void cmdAdd_Click();
     void cmdSave_Click();
-    void refuseEntry(const QString &prompt);
 
     std::vector<QString> mCodes;
     std::vector<short> mScores;

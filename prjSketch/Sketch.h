@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Colors.h"
+#include "forms/basics/Colors.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/PictureBox.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/PictureBox.h"
 
 #include <QVariant>
 

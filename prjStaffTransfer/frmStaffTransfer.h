@@ -2,11 +2,11 @@
 
 #include "StaffRoster.h"
 
-#include "forms/ComboBox.h"
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/TextBox.h"
+#include "forms/kinds/ComboBox.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/TextBox.h"
 
 // Looks an employee up by name and moves the employee to another department after a confirmation.
 class frmStaffTransfer : public forms::Form {

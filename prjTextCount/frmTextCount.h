@@ -1,9 +1,9 @@
 #pragma once
 
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/MenuItem.h"
-#include "forms/TextBox.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/MenuItem.h"
+#include "forms/kinds/TextBox.h"
 
 // Counts the characters, digits, lower-case and upper-case letters of a text by their code page
 // 936 codes, and converts the text's case, from a menu bar.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
 
 // Two picture buttons that show and hide a welcome text.
 class frmWelcome : public forms::Form {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/Form.h"
-#include "forms/UserControl.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/UserControl.h"
 
 #include <QWidget>
 #include <functional>

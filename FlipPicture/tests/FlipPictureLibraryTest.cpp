@@ -5,7 +5,7 @@
 #include "com/Hosting.h"
 #include "com/RegistrationStore.h"
 #include "com/Resources.h"
-#include "forms/Form.h"
+#include "forms/hosting/Form.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "UserControl1.h"
 #include "frmFlipHost.h"
 
-#include "forms/UserControl.h"
+#include "forms/kinds/UserControl.h"
 
 namespace {
 

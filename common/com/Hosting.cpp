@@ -2,8 +2,8 @@
 
 #include "com/Interfaces.h"
 #include "com/RegistrationStore.h"
-#include "forms/Form.h"
-#include "forms/Twips.h"
+#include "forms/hosting/Form.h"
+#include "forms/basics/Twips.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

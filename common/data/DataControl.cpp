@@ -2,7 +2,7 @@
 
 #include "data/Provider.h"
 #include "dialogs/Modal.h"
-#include "forms/Form.h"
+#include "forms/hosting/Form.h"
 
 #include <QWidget>
 

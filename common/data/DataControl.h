@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/RecordSet.h"
-#include "forms/Control.h"
+#include "forms/kinds/Control.h"
 
 #include <QObject>
 #include <memory>

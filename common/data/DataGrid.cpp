@@ -3,7 +3,7 @@
 #include "data/DataControl.h"
 #include "data/Provider.h"
 #include "data/RecordSetModel.h"
-#include "forms/LayoutHost.h"
+#include "forms/hosting/LayoutHost.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

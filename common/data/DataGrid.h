@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Control.h"
+#include "forms/kinds/Control.h"
 
 #include <QTableView>
 

@@ -1,7 +1,7 @@
 #include "forms/SingleInstance.h"
 
-#include "forms/Application.h"
-#include "forms/Form.h"
+#include "forms/hosting/Application.h"
+#include "forms/hosting/Form.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Application.h"
+#include "forms/hosting/Application.h"
 
 #include <QPoint>
 #include <QString>

@@ -2,14 +2,15 @@
 
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <sys/resource.h>
 
 namespace forms::testing {
 
-// A folder on which a file cannot grow beyond a few kilobytes, as on a full disk. Where the test
-// may mount file systems, it is a tmpfs of that size of its own (writes fail with "no space
-// left"); elsewhere the process's file size limit is lowered for the object's lifetime (writes
-// fail with "file too large"). Either way the limit goes when the object does.
+// A folder on which a file cannot grow beyond a few kilobytes, as on a full disk: a tmpfs of that
+// size of its own (writes fail with "no space left"), unmounted when the object goes. Mounting
+// needs the right to mount; a test checks isMounted() and skips, saying why, where it cannot.
 class SmallDisk {
 public:
     static constexpr qint64 kCapacity = 16 * 1024;
@@ -19,16 +20,25 @@ public:
     SmallDisk(const SmallDisk &) = delete;
     SmallDisk &operator=(const SmallDisk &) = delete;
 
+    bool isMounted() const { return mMounted; }
     QString path() const { return mDir.path(); }
     QString filePath(const QString &name) const { return mDir.filePath(name); }
-    // How the limit is made, for the test's log: "tmpfs" or "file size limit".
-    const char *technique() const { return mMounted ? "tmpfs" : "file size limit"; }
 
 private:
     QTemporaryDir mDir;
     bool mMounted = false;
-    rlimit mOldLimit{};
-    void (*mOldHandler)(int) = nullptr;
 };
+
+// What a step returns when run in a child process under a file size limit: the number it
+// returned (0 to 125), or the signal that ended the child.
+struct ChildResult {
+    int exitCode = -1;
+    int signal = 0;  // 0 when the child exited
+};
+
+// Runs the step in a child process whose file size limit is lowered to `bytes` (past it a write
+// fails with "file too large": the signal that would end the process is ignored, as the
+// runtime does). The test's own process keeps its limit. The child is ended after 30 seconds.
+ChildResult underFileSizeLimit(rlim_t bytes, const std::function<int()> &step);
 
 } // namespace forms::testing

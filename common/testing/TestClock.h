@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Clock.h"
+#include "forms/basics/Clock.h"
 
 #include <cstdint>
 #include <vector>

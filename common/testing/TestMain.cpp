@@ -1,7 +1,7 @@
 // The main of every test program: the offscreen platform, a settings folder of its own whose
 // settings each test finds as the one before found them, and one runtime that each test starts
 // afresh.
-#include "forms/Application.h"
+#include "forms/hosting/Application.h"
 #include "testing/SettingsSnapshot.h"
 
 #include <QTemporaryDir>

@@ -35,8 +35,6 @@ QString format(double value, const QString &picture)
             fraction = 0;
         }
     }
-    const bool roundsToZero = whole == 0 && fraction == 0;
-
     QString text = whole == 0 ? QString() : QString::number(whole, 'f', 0);
     const auto zeros = before.count(QLatin1Char('0'));
     if (text.size() < zeros)
@@ -53,7 +51,8 @@ QString format(double value, const QString &picture)
         text += QLatin1Char('.') + fractionDigits;
     }
 
-    if (value < 0 && !roundsToZero)
+    // The sign is the value's, not the rounded digits': -0.04 is "-.".
+    if (value < 0)
         text.prepend(QLatin1Char('-'));
     return text;
 }

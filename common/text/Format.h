@@ -9,8 +9,9 @@ namespace forms {
 // point, a half away from zero. Before the point "#" writes no leading zeros (nothing at all for
 // a whole part of 0), "0" pads with zeros, and a whole part longer than the picture is written
 // in full; the point is always written when the picture has one; after it "#" drops a trailing
-// zero and "0" keeps it. A minus goes before a negative value that does not round to 0. A value
-// beyond the range of a double (infinite, or not a number) has no digits: "overflow" (6).
+// zero and "0" keeps it. A minus goes before every negative value, one that rounds to 0 included
+// (-0.04 through "####.#" is "-."). A value beyond the range of a double (infinite, or not a
+// number) has no digits: "overflow" (6).
 QString format(double value, const QString &picture);
 
 // A text through a picture of character placeholders ("@@@@", "!@@@@"): each "@" stands for one

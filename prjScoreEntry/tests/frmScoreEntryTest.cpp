@@ -9,6 +9,7 @@
 #include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
 #include "testing/Files.h"
+#include "testing/SaveTargets.h"
 #include "testing/SmallDisk.h"
 
 #include <QAccessible>
@@ -20,7 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace forms;
 using forms::testing::Prompt;
@@ -28,7 +30,13 @@ using forms::testing::ScriptedModal;
 
 namespace {
 
+using forms::testing::expectEveryName;
 using forms::testing::fileContents;
+using forms::testing::makeSaveTarget;
+using forms::testing::restoreFolder;
+using forms::testing::SaveTarget;
+using forms::testing::saveTargets;
+using forms::testing::SavingAs;
 using forms::testing::writeFile;
 
 const Prompt kInputError{Prompt::MessageBox, "数据输入错误！", 16, " 错误信息"};
@@ -67,6 +75,8 @@ protected:
         retype(form->txtScore, score);
         forms::testing::click(form->cmdAdd);
     }
+
+    void addManyEntries();
 
     // The same for many entries, with the texts set rather than typed.
     void addQuickly(const QString &code, const QString &score)
@@ -263,8 +273,6 @@ TEST_F(ScoreEntry, AFailedSaveLeavesThePreviousFileAndALaterSaveWorks)
 {
     const QString path = driveD.filePath(QStringLiteral("scores.dat"));
     const QByteArray previous = "\"OLD\",1\r\n";
-    forms::testing::SmallDisk disk;
-    const QString onSmallDisk = disk.filePath(QStringLiteral("scores.dat"));
     struct Case {
         const char *fault;
         std::function<void()> save;
@@ -280,21 +288,12 @@ TEST_F(ScoreEntry, AFailedSaveLeavesThePreviousFileAndALaterSaveWorks)
              saveAs(path);
          },
          path},
-        {"full disk",
-         [&] {
-             // More records than the disk holds.
-             while (form->lstStu->listCount() < 2000)
-                 addQuickly(QStringLiteral("学号%1").arg(form->lstStu->listCount()), "100");
-             saveAs(onSmallDisk);
-         },
-         onSmallDisk},
     };
-    writeFile(onSmallDisk, previous);
     for (const Case &c : cases) {
         writeFile(c.target, previous);
         modal.clear();
         c.save();
-        EXPECT_EQ(modal.prompts().back(), kSaveError) << c.fault << " (" << disk.technique() << ")";
+        EXPECT_EQ(modal.prompts().back(), kSaveError) << c.fault;
         EXPECT_EQ(fileContents(c.target), previous) << c.fault;
         EXPECT_EQ(QDir(QFileInfo(c.target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scores.dat"})
             << c.fault;
@@ -307,39 +306,101 @@ TEST_F(ScoreEntry, AFailedSaveLeavesThePreviousFileAndALaterSaveWorks)
     EXPECT_EQ(fileContents(path).count('\n'), form->lstStu->listCount());
 }
 
-// The process's file size limit lowered for the object's lifetime, the signal left as the
-// runtime set it: past the limit a write either fails or ends the whole test program.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &mFormer);
-        rlimit lowered = mFormer;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &mFormer); }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit mFormer{};
-};
-
-TEST_F(ScoreEntry, ASaveBeyondTheFileSizeLimitFailsWithTheMessageAndKeepsTheEntries)
+// Enough entries that their records pass both the small disk and the file size limit below.
+void ScoreEntry::addManyEntries()
 {
     while (form->lstStu->listCount() < 2000)
         addQuickly(QStringLiteral("学号%1").arg(form->lstStu->listCount()), "100");
+}
+
+TEST_F(ScoreEntry, ASaveWithNoEntriesFailsWithTheMessageAndTouchesNoFileEachWay)
+{
     const QString path = driveD.filePath(QStringLiteral("scores.dat"));
-    {
-        FileSizeLimit limit(4096);
-        saveAs(path);
+    const QByteArray previous = "\"OLD\",1\r\n";
+    for (const SaveTarget &c : saveTargets()) {
+        SCOPED_TRACE(c.what);
+        if (!makeSaveTarget(c, driveD.path(), previous)) {
+            EXPECT_NE(::geteuid(), 0u) << "could not be made";
+            continue;
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+        modal.clear();
+        {
+            SavingAs saver(c);
+            saveAs(path);
+        }
+        EXPECT_EQ(modal.prompts().back(), kSaveError);
+        expectEveryName(driveD.path(), previous);
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     }
+    restoreFolder(driveD.path());
+    // A file not there yet is not made.
+    const QString fresh = driveD.filePath(QStringLiteral("new.dat"));
+    modal.clear();
+    saveAs(fresh);
     EXPECT_EQ(modal.prompts().back(), kSaveError);
+    EXPECT_FALSE(QFile::exists(fresh));
+}
+
+TEST_F(ScoreEntry, ASaveOnAFullDiskFailsWithTheMessageAndKeepsTheOldFileEachWay)
+{
+    forms::testing::SmallDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << "no small tmpfs could be mounted here (that needs the right to mount)";
+    const QString onDisk = disk.filePath(QStringLiteral("scores.dat"));
+    const QByteArray previous = QByteArray("\"OLD\",1\r\n").repeated(700);  // over two pages
+    addManyEntries();
+    for (const SaveTarget &c : saveTargets()) {
+        SCOPED_TRACE(c.what);
+        if (!makeSaveTarget(c, disk.path(), previous)) {
+            EXPECT_NE(::geteuid(), 0u) << "could not be made";
+            continue;
+        }
+        modal.clear();
+        {
+            SavingAs saver(c);
+            saveAs(onDisk);
+        }
+        EXPECT_EQ(modal.prompts().back(), kSaveError);
+        expectEveryName(disk.path(), previous);
+    }
+    restoreFolder(disk.path());
     EXPECT_EQ(form->lstStu->listCount(), 2000);
+}
+
+TEST_F(ScoreEntry, ASaveBeyondTheFileSizeLimitFailsWithTheMessageAndKeepsTheOldFileEachWay)
+{
+    const QString path = driveD.filePath(QStringLiteral("scores.dat"));
+    const QByteArray previous = QByteArray("\"OLD\",1\r\n").repeated(300);
+    addManyEntries();
+    for (const SaveTarget &c : saveTargets()) {
+        SCOPED_TRACE(c.what);
+        if (!makeSaveTarget(c, driveD.path(), previous)) {
+            EXPECT_NE(::geteuid(), 0u) << "could not be made";
+            continue;
+        }
+        modal.clear();
+        // The save in a child process: the limit is the child's alone.
+        const auto result = forms::testing::underFileSizeLimit(4096, [&] {
+            SavingAs saver(c);
+            saveAs(path);
+            return modal.prompts().back() == kSaveError ? 0 : 1;
+        });
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitCode, 0) << "the save did not end in its message";
+        expectEveryName(driveD.path(), previous);
+    }
+    restoreFolder(driveD.path());
+    // Without the limit the same save holds every entry.
+    modal.clear();
     saveAs(path);
+    EXPECT_EQ(modal.prompts().size(), 1u);
     EXPECT_EQ(fileContents(path).count('\n'), 2000);
-    EXPECT_EQ(modal.prompts().back().kind, Prompt::SaveFileDialog);
 }
 
 TEST_F(ScoreEntry, AStudentNumberOfAnyLengthIsKeptWhole)
@@ -363,7 +424,6 @@ TEST_F(ScoreEntry, AStudentNumberOfAnyLengthIsKeptWhole)
 
 TEST_F(ScoreEntry, AStudentNumberWithALineBreakOrNulIsRefusedAndATabIsKept)
 {
-    const Prompt refused{Prompt::MessageBox, "学号不能含有换行符或空字符！", 16, " 错误信息"};
     struct Case {
         QString pasted;
         bool accepted;
@@ -387,7 +447,7 @@ TEST_F(ScoreEntry, AStudentNumberWithALineBreakOrNulIsRefusedAndATabIsKept)
             EXPECT_TRUE(modal.prompts().empty());
             expected += "\"" + c.pasted.toLatin1() + "\",60\r\n";
         } else {
-            EXPECT_EQ(modal.prompts(), std::vector<Prompt>{refused});
+            EXPECT_EQ(modal.prompts(), std::vector<Prompt>{kInputError});  // the one message, naming no cause
         }
         EXPECT_EQ(form->lstStu->listCount(), expected.count('\n'));
         expectClearedWithFocusOnTheNumber();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/TimerControl.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/TimerControl.h"
 
 // A host form for the flip picture control: it places one instance when it loads and a second
 // half a second later, each found by its ProgID through the user's registration store.

@@ -6,8 +6,8 @@
 
 #include "core/CommandLine.h"
 #include "core/Version.h"
-#include "forms/AccessibleRoles.h"
-#include "forms/Display.h"
+#include "forms/access/AccessibleRoles.h"
+#include "forms/hosting/Display.h"
 #include "forms/SingleInstance.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "com/Interfaces.h"
 #include "com/RegistrationStore.h"
 #include "com/Server.h"
-#include "forms/Form.h"
+#include "forms/hosting/Form.h"
 
 #include <QPointer>
 #include <cstddef>

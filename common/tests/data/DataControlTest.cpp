@@ -6,7 +6,7 @@
 #include "data/DataControl.h"
 #include "data/DataGrid.h"
 #include "data/RecordSetModel.h"
-#include "forms/Form.h"
+#include "forms/hosting/Form.h"
 #include "testing/ScriptedModal.h"
 
 #include <QAccessible>

@@ -1,8 +1,9 @@
 #include "core/RuntimeError.h"
 #include "files/OutputFile.h"
-#include "forms/Application.h"
+#include "forms/hosting/Application.h"
 #include "testing/Files.h"
 #include "testing/FileFaults.h"
+#include "testing/SaveTargets.h"
 #include "testing/SmallDisk.h"
 
 #include <QDir>
@@ -55,6 +56,143 @@ protected:
     QTemporaryDir folder;
     QString target;
 };
+
+using forms::testing::expectEveryName;
+using forms::testing::makeSaveTarget;
+using forms::testing::restoreFolder;
+using forms::testing::SaveTarget;
+using forms::testing::saveTargets;
+using forms::testing::SavingAs;
+
+// Saves that many bytes in records of 100 and closes; the error number, 0 for none.
+int saveInRecords(const QString &path, qint64 bytes)
+{
+    return errorNumber([&] {
+        openForOutput(1, path);
+        const QByteArray record(100, 'n');
+        for (qint64 written = 0; written < bytes; written += record.size())
+            writeBytes(1, record);
+        closeFile(1);
+    });
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+TEST_F(OutputFile, ASaveEachWayKeepsTheOwnerGroupModeAndEveryName)
+{
+    for (const SaveTarget &c : saveTargets()) {
+        SCOPED_TRACE(c.what);
+        if (!makeSaveTarget(c, folder.path(), "previous\r\n")) {
+            EXPECT_NE(::geteuid(), 0u) << "could not be made";
+            continue;
+        }
+        const struct stat before = statOf(target);
+        {
+            SavingAs saver(c);
+            EXPECT_EQ(errorNumber([&] {
+                          openForOutput(1, target);
+                          writeBytes(1, "\"A01\",95\r\n");
+                          closeFile(1);
+                      }),
+                      0);
+        }
+        expectEveryName(folder.path(), "\"A01\",95\r\n");
+        const struct stat after = statOf(target);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, c.owner ? c.owner : ::geteuid());
+        EXPECT_EQ(after.st_gid, c.group ? c.group : ::getegid());
+        if (c.owner || c.group || c.asUser || before.st_nlink > 1) {
+            EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one in its place
+        }
+    }
+    restoreFolder(folder.path());
+}
+
+TEST_F(OutputFile, AFileGivenUpBeforeItsCloseLeavesTheTargetUntouchedEachWay)
+{
+    for (const SaveTarget &c : saveTargets()) {
+        SCOPED_TRACE(c.what);
+        if (!makeSaveTarget(c, folder.path(), "previous\r\n")) {
+            EXPECT_NE(::geteuid(), 0u) << "could not be made";
+            continue;
+        }
+        const struct stat before = statOf(target);
+        for (const QByteArray &written : {QByteArray(), QByteArray("\"A01\",95\r\n")}) {
+            {
+                SavingAs saver(c);
+                openForOutput(1, target);
+                if (!written.isEmpty())
+                    writeBytes(1, written);
+                abandonFile(1);
+            }
+            expectEveryName(folder.path(), "previous\r\n");
+            const struct stat after = statOf(target);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        }
+    }
+    restoreFolder(folder.path());
+    // A file not there yet is not made.
+    const QString fresh = folder.filePath(QStringLiteral("new.dat"));
+    openForOutput(1, fresh);
+    abandonFile(1);
+    EXPECT_FALSE(QFile::exists(fresh));
+}
+
+TEST_F(OutputFile, AFullDiskFailsEachWayBeforeAnOldByteChanges)
+{
+    forms::testing::SmallDisk disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << "no small tmpfs could be mounted here (that needs the right to mount)";
+    // Old bytes over two pages, so that a file cut first would show it.
+    QByteArray old;
+    for (int line = 0; old.size() < 6000; ++line)
+        old += "\"old" + QByteArray::number(line) + "\",1\r\n";
+    const QString onDisk = disk.filePath(QStringLiteral("scores.dat"));
+    for (const SaveTarget &c : saveTargets()) {
+        SCOPED_TRACE(c.what);
+        if (!makeSaveTarget(c, disk.path(), old)) {
+            EXPECT_NE(::geteuid(), 0u) << "could not be made";
+            continue;
+        }
+        {
+            SavingAs saver(c);
+            EXPECT_EQ(saveInRecords(onDisk, 2 * forms::testing::SmallDisk::kCapacity), 61);
+            EXPECT_FALSE(isFileOpen(1));
+            expectEveryName(disk.path(), old);
+            // What fits is saved as usual afterwards.
+            EXPECT_EQ(saveInRecords(onDisk, 1000), 0);
+        }
+        expectEveryName(disk.path(), QByteArray(1000, 'n'));
+    }
+    restoreFolder(disk.path());
+}
+
+TEST_F(OutputFile, BeyondTheFileSizeLimitASaveFailsEachWayAsOnAFullDiskAndTheOldBytesStay)
+{
+    const QByteArray old(3000, 'o');
+    for (const SaveTarget &c : saveTargets()) {
+        SCOPED_TRACE(c.what);
+        if (!makeSaveTarget(c, folder.path(), old)) {
+            EXPECT_NE(::geteuid(), 0u) << "could not be made";
+            continue;
+        }
+        const auto result = forms::testing::underFileSizeLimit(4096, [&] {
+            SavingAs saver(c);
+            return saveInRecords(target, 9000);
+        });
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitCode, 61);  // "disk full", not a device error
+        expectEveryName(folder.path(), old);
+    }
+    restoreFolder(folder.path());
+}
 
 TEST_F(OutputFile, TheTargetIsReplacedWhenTheFileIsClosed)
 {
@@ -110,28 +248,6 @@ TEST_F(OutputFile, AFailedOrAbandonedFileLeavesTheTargetAsItWas)
     EXPECT_EQ(fileContents(target), "\"A01\",95\r\n");
 }
 
-TEST_F(OutputFile, AFullDiskLeavesTheTargetAsItWas)
-{
-    forms::testing::SmallDisk disk;
-    const QString onDisk = disk.filePath(QStringLiteral("scores.dat"));
-    writeFile(onDisk, "previous\r\n");
-    const QByteArray record(100, 'x');
-    const int error = errorNumber([&] {
-        openForOutput(1, onDisk);
-        for (qint64 written = 0; written < 2 * forms::testing::SmallDisk::kCapacity; written += record.size())
-            writeBytes(1, record);
-        closeFile(1);
-    });
-    EXPECT_EQ(error, 61) << disk.technique();
-    EXPECT_FALSE(isFileOpen(1));
-    expectOnlyTarget(disk.path(), "previous\r\n");
-
-    openForOutput(1, onDisk);
-    writeBytes(1, record);
-    closeFile(1);
-    EXPECT_EQ(fileContents(onDisk), record) << disk.technique();
-}
-
 TEST_F(OutputFile, ATargetThatIsNoRegularFileIsRefusedAndStaysWhatItWas)
 {
     const QString node = folder.filePath(QStringLiteral("node"));
@@ -170,73 +286,6 @@ TEST_F(OutputFile, ATargetThatIsNoRegularFileIsRefusedAndStaysWhatItWas)
     }
     QFile::remove(node);
     QFile::remove(folder.filePath(QStringLiteral("other")));
-}
-
-TEST_F(OutputFile, ATargetThatANewFileWouldChangeIsWrittenInPlace)
-{
-    struct stat before {};
-    const QByteArray name = QFile::encodeName(target);
-    struct Case {
-        const char *what;
-        std::function<bool()> make;  // false: cannot be made here
-        std::function<void()> check;
-    };
-    const QString otherName = folder.filePath(QStringLiteral("linked.dat"));
-    const Case cases[] = {
-        {"hard link",
-         [&] { return ::link(name.constData(), QFile::encodeName(otherName).constData()) == 0; },
-         [&] {
-             EXPECT_EQ(fileContents(otherName), "\"A01\",95\r\n");
-             QFile::remove(otherName);
-         }},
-        // Only root may give a file away.
-        {"another user's file", [&] { return ::chown(name.constData(), 65534, 65534) == 0; },
-         [&] {
-             struct stat after {};
-             ::stat(name.constData(), &after);
-             EXPECT_EQ(after.st_uid, 65534u);
-             EXPECT_EQ(after.st_gid, 65534u);
-         }},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        writeFile(target, "previous\r\n");
-        if (!c.make()) {
-            EXPECT_NE(::geteuid(), 0u) << "could not be made";
-            continue;
-        }
-        ASSERT_EQ(::stat(name.constData(), &before), 0);
-        openForOutput(1, target);
-        writeBytes(1, "\"A01\",95\r\n");
-        closeFile(1);
-        struct stat after {};
-        ASSERT_EQ(::stat(name.constData(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one in its place
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(fileContents(target), "\"A01\",95\r\n");
-        c.check();
-    }
-}
-
-TEST_F(OutputFile, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
-{
-    // The file read and written by everyone; the folder only read and searched but by its owner.
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                                      | QFile::ReadOther | QFile::WriteOther);
-    const auto folderMode = QFile::permissions(folder.path());
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-    {
-        forms::testing::Unprivileged asUser;
-        const int error = errorNumber([&] {
-            openForOutput(1, target);
-            writeBytes(1, "\"A01\",95\r\n");
-            closeFile(1);
-        });
-        EXPECT_EQ(error, 0);
-    }
-    QFile::setPermissions(folder.path(), folderMode);
-    expectOnlyTarget(folder.path(), "\"A01\",95\r\n");
 }
 
 TEST_F(OutputFile, FileNumbersInUseAndNotOpen)

@@ -1,14 +1,14 @@
 // Assistive tools find each control by what it is: its accessible role.
-#include "forms/ComboBox.h"
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Frame.h"
-#include "forms/Image.h"
-#include "forms/Label.h"
-#include "forms/OptionButton.h"
-#include "forms/PictureBox.h"
-#include "forms/TextBox.h"
-#include "forms/UserControl.h"
+#include "forms/kinds/ComboBox.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Frame.h"
+#include "forms/kinds/Image.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/OptionButton.h"
+#include "forms/kinds/PictureBox.h"
+#include "forms/kinds/TextBox.h"
+#include "forms/kinds/UserControl.h"
 
 #include <QAccessible>
 #include <QComboBox>

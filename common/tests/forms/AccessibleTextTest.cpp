@@ -1,9 +1,9 @@
 // A screen reader reads a box's text by its runs of text attributes: every single-line box of the
 // runtime reports its whole text as one run, so no character is lost, and a password box gives
 // its stars only.
-#include "forms/ComboBox.h"
-#include "forms/Form.h"
-#include "forms/TextBox.h"
+#include "forms/kinds/ComboBox.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/TextBox.h"
 
 #include <QAccessible>
 #include <QLineEdit>

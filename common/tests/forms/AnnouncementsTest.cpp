@@ -1,14 +1,14 @@
 // What a screen-reader user hears without moving there: what a handler shows in answer to the user
 // is told once, in the form's own words; what a form shows as it loads or on a timer's tick is not.
 // Without a screen reader on the offscreen platform, the test reads what the window last told.
-#include "forms/Announcer.h"
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/ListBox.h"
-#include "forms/PictureBox.h"
-#include "forms/TextBox.h"
-#include "forms/TimerControl.h"
+#include "forms/access/Announcer.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/ListBox.h"
+#include "forms/kinds/PictureBox.h"
+#include "forms/kinds/TextBox.h"
+#include "forms/kinds/TimerControl.h"
 #include "testing/Driving.h"
 #include "testing/TestClock.h"
 

@@ -1,5 +1,5 @@
 // Colours in the &H00BBGGRR& form, plain and system ones.
-#include "forms/Colors.h"
+#include "forms/basics/Colors.h"
 
 #include <gtest/gtest.h>
 

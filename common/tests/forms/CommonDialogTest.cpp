@@ -1,8 +1,8 @@
 // The save-file dialog component, on a form of the test's own.
 #include "core/RuntimeError.h"
 #include "core/Settings.h"
-#include "forms/CommonDialog.h"
-#include "forms/Form.h"
+#include "forms/kinds/CommonDialog.h"
+#include "forms/hosting/Form.h"
 #include "testing/ScriptedModal.h"
 
 #include <QDir>

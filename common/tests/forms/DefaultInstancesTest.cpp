@@ -1,10 +1,10 @@
 // Default instances of forms: loaded on first reference, kept by Hide, and the end of the
 // program from an Unload handler.
-#include "forms/Application.h"
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/TextBox.h"
-#include "forms/TimerControl.h"
+#include "forms/hosting/Application.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/TextBox.h"
+#include "forms/kinds/TimerControl.h"
 #include "testing/Driving.h"
 #include "testing/TestClock.h"
 

@@ -1,5 +1,5 @@
 // The layouts' face names, as the installed Chinese faces stand in for them.
-#include "forms/Fonts.h"
+#include "forms/basics/Fonts.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

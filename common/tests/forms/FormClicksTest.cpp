@@ -1,7 +1,7 @@
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/TextBox.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/TextBox.h"
 #include "testing/Driving.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "files/Picture.h"
-#include "forms/Form.h"
-#include "forms/Image.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Image.h"
 #include "testing/Driving.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Keys on a form with a password box and a default button: one star a character typed, and
 // Enter clicks the focused button, else the default one.
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/TextBox.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/TextBox.h"
 #include "testing/Driving.h"
 
 #include <QAccessible>

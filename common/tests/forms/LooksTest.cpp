@@ -1,11 +1,11 @@
 // What a user sees of labels and of disabled controls, checked on their pixels.
-#include "forms/Colors.h"
-#include "forms/CommandButton.h"
-#include "forms/DrawingSurface.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/ListBox.h"
-#include "forms/TextBox.h"
+#include "forms/basics/Colors.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/basics/DrawingSurface.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/ListBox.h"
+#include "forms/kinds/TextBox.h"
 #include "testing/Driving.h"
 #include "testing/Looks.h"
 

@@ -1,6 +1,6 @@
 // The menu bar and its items, on a form of the test's own.
-#include "forms/Form.h"
-#include "forms/MenuItem.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/MenuItem.h"
 #include "testing/Driving.h"
 
 #include <QAction>

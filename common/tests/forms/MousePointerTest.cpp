@@ -1,6 +1,6 @@
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/MousePointer.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/basics/MousePointer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // One runtime per process: a library loaded into the process links the same runtime, so it sees
 // the program's state as the host sets it, and the other way round.
-#include "forms/Application.h"
+#include "forms/hosting/Application.h"
 
 #include <QApplication>
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
-#include "forms/Form.h"
-#include "forms/Frame.h"
-#include "forms/OptionButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Frame.h"
+#include "forms/kinds/OptionButton.h"
 #include "testing/Driving.h"
 
 #include <QAccessible>

@@ -1,5 +1,5 @@
-#include "forms/Form.h"
-#include "forms/Label.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
 
 #include <QDir>
 #include <QFontMetricsF>

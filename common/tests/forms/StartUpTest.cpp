@@ -1,6 +1,6 @@
 // Starting a program: one copy for each user and display, and a clear line where there is no
 // display to show it on.
-#include "forms/Display.h"
+#include "forms/hosting/Display.h"
 #include "forms/SingleInstance.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The text box's two forms, single- and multi-line, made from one row.
-#include "forms/Form.h"
-#include "forms/TextBox.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/TextBox.h"
 #include "testing/Driving.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The timer control, on the test clock and on the real one.
 #include "core/RuntimeError.h"
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/TimerControl.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/TimerControl.h"
 #include "testing/Driving.h"
 #include "testing/TestClock.h"
 

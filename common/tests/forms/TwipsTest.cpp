@@ -1,5 +1,5 @@
-#include "forms/Colors.h"
-#include "forms/Twips.h"
+#include "forms/basics/Colors.h"
+#include "forms/basics/Twips.h"
 
 #include <gtest/gtest.h>
 

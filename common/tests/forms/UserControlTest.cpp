@@ -1,9 +1,9 @@
 // A user control placed in a host.
-#include "forms/CommandButton.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "forms/TimerControl.h"
-#include "forms/UserControl.h"
+#include "forms/kinds/CommandButton.h"
+#include "forms/hosting/Form.h"
+#include "forms/kinds/Label.h"
+#include "forms/kinds/TimerControl.h"
+#include "forms/kinds/UserControl.h"
 #include "testing/Driving.h"
 #include "testing/TestClock.h"
 

@@ -1,7 +1,7 @@
 // A library that a test loads into its process as a host loads a control library: it links the
 // runtime and reports what the runtime's state looks like from inside it.
 #include "core/Program.h"
-#include "forms/Application.h"
+#include "forms/hosting/Application.h"
 
 #include <QApplication>
 

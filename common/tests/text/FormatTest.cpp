@@ -17,8 +17,8 @@ TEST(Format, AveragePicture)
         {45, "45."},          {136.0 / 3, "45.3"}, {137.0 / 3, "45.7"}, {10, "10."},     {99, "99."},
         // A whole part of 0 writes no digit; rounding may carry into the whole part.
         {0, "."},             {0.04, "."},         {0.25, ".3"},        {9.96, "10."},   {99.95, "100."},
-        // Negative values keep their minus unless they round to 0.
-        {-45.25, "-45.3"},    {-0.04, "."},
+        // A negative value keeps its minus, also where its digits round to 0.
+        {-45.25, "-45.3"},    {-0.12, "-.1"},      {-0.04, "-."},       {-0.0, "."},
         // A whole part longer than the picture is written in full.
         {123456.78, "123456.8"},
     };

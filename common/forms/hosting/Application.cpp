@@ -1,0 +1,219 @@
+#include "forms/hosting/Application.h"
+
+#include "core/RuntimeError.h"
+#include "core/Version.h"
+#include "core/Settings.h"
+#include "dialogs/Modal.h"
+#include "forms/access/Announcer.h"
+#include "forms/hosting/Display.h"
+#include "forms/basics/Fonts.h"
+#include "forms/hosting/Form.h"
+#include "forms/SingleInstance.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+#include <csignal>
+#include <cstdio>
+
+namespace forms {
+
+namespace {
+
+struct FormsState {
+    bool running = false;  // the event loop of exec() runs
+    QList<QPointer<Form>> loaded;
+};
+
+FormsState &state()
+{
+    static FormsState forms;
+    return forms;
+}
+
+const ProgramAbout *&aboutThisProgram()
+{
+    static const ProgramAbout *about = nullptr;
+    return about;
+}
+
+// Closes every form at the program's end.
+void closeEveryForm()
+{
+    FormsState &runtime = state();
+    const auto forms = runtime.loaded;
+    runtime.loaded.clear();
+    for (const QPointer<Form> &form : forms) {
+        if (!form)
+            continue;
+        form->Hide();
+        // Deleted once the handler that ended the program has returned.
+        form->deleteLater();
+    }
+    // Quits the event loop, and any modal loop inside it. Outside exec() (in tests) there is none,
+    // and the toolkit would otherwise refuse every later loop.
+    if (runtime.running)
+        QCoreApplication::exit(0);
+}
+
+// With no trap, the runtime shows the error in a message box and ends the program.
+void showUntrapped(const RuntimeError &error)
+{
+    msgBox(QStringLiteral("实时错误 '%1':\n\n%2").arg(error.number()).arg(error.message()), MsgBoxStyle::Critical,
+           Program::title());
+    Program::end();
+}
+
+} // namespace
+
+ProgramAbout::ProgramAbout(const char *summary, const char *desktopName)
+    : summary(QString::fromUtf8(summary)), desktopName(QString::fromUtf8(desktopName))
+{
+    aboutThisProgram() = this;
+}
+
+const ProgramAbout *ProgramAbout::registered() { return aboutThisProgram(); }
+
+Application::Application(int &argc, char **argv, const QString &title, const QList<QCommandLineOption> &options)
+{
+    Program::setEndHook(closeEveryForm);
+    Program::setUntrappedHook(showUntrapped);
+    if (QCoreApplication::instance()) {
+        // A host's application: its title, style and fonts stay as the host set them.
+        if (Program::title().isEmpty())
+            Program::setTitle(title);
+        return;
+    }
+    Program::setTitle(title);
+    const ProgramAbout *about = ProgramAbout::registered();
+    if (about) {
+        mCommandLine = std::make_unique<CommandLine>(title, about->summary);
+        for (const QCommandLineOption &option : options)
+            mCommandLine->addOption(option);
+        mCommandLine->acceptToolkitOptions();
+        mCommandLine->process(argc, argv);
+    }
+    // A write past the file size limit then fails with an error the program reports; the signal
+    // would end the program and lose everything it holds.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // The toolkit would end the process with its own message, and a core dump.
+    requireDisplay(argc, argv, title);
+    // X11 names a window's class after the application and its instance after -name: both are the
+    // desktop entry's name, as Wayland's app id is.
+    for (int i = 0; i < argc; ++i)
+        mToolkitArguments.emplace_back(argv[i]);
+    if (about) {
+        mToolkitArguments.emplace_back("-name");
+        mToolkitArguments.push_back(about->desktopName.toUtf8());
+    }
+    for (QByteArray &argument : mToolkitArguments)
+        mToolkitArgv.push_back(argument.data());
+    mToolkitArgv.push_back(nullptr);
+    mToolkitArgc = int(mToolkitArguments.size());
+    mToolkit = std::make_unique<QApplication>(mToolkitArgc, mToolkitArgv.data());
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setApplicationName(about ? about->desktopName : title);
+    if (about)
+        QGuiApplication::setDesktopFileName(about->desktopName);
+    QApplication::setApplicationVersion(versionText());
+    QApplication::setOrganizationName(QStringLiteral("coursework"));
+    // The runtime decides when the program ends: hidden forms still count as loaded.
+    QApplication::setQuitOnLastWindowClosed(false);
+    installFontSubstitutions();
+    QApplication::setFont(toQFont(defaultFormFont()));
+    setSettingsReporter([](const QString &problem) { msgBox(problem, MsgBoxStyle::Exclamation); });
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // The toolkit's own texts (the edit menu of a text box, standard dialogs) in Chinese too, where
+    // the toolkit's translations are installed.
+    auto *toolkitTexts = new QTranslator(mToolkit.get());
+    if (toolkitTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(toolkitTexts);
+    else
+        delete toolkitTexts;
+}
+
+Application::~Application()
+{
+    // An attached runtime leaves the host's forms and application alone.
+    if (!mToolkit)
+        return;
+    for (const QPointer<Form> &form : std::as_const(state().loaded))
+        delete form.data();
+    state().loaded.clear();
+    // Forms unloaded earlier may still wait for deletion.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Program::setEndHook({});
+    Program::setUntrappedHook({});
+    mOneCopy.reset();
+    mToolkit.reset();
+}
+
+bool Application::anotherCopyRuns()
+{
+    // A control library's runtime lives in its host, which decides about its own copies; with no
+    // screen (the tests' offscreen platform) there is no window to bring forward.
+    if (!mToolkit || needsNoDisplay(QGuiApplication::platformName().toUtf8()))
+        return false;
+    mOneCopy = std::make_unique<SingleInstance>(Program::title());
+    if (mOneCopy->isFirst()) {
+        QObject::connect(mOneCopy.get(), &SingleInstance::raiseRequested, mOneCopy.get(), raiseProgramWindow);
+        return false;
+    }
+    std::printf("%s 已在运行，已把它的窗口提到前面 / %s is already running: its window is brought to the front\n",
+                qPrintable(Program::title()), qPrintable(Program::title()));
+    return true;
+}
+
+void Application::showStartUp(Form &form)
+{
+    // The start-up form is where the user begins; the screen reader presents it as it comes up.
+    const Announcer::Quiet quiet;
+    form.Show();
+}
+
+int Application::exec()
+{
+    if (Program::hasEnded())
+        return 0;
+    state().running = true;
+    const int code = QApplication::exec();
+    state().running = false;
+    return code;
+}
+
+QList<Form *> Application::loadedForms()
+{
+    QList<Form *> forms;
+    for (const QPointer<Form> &form : std::as_const(state().loaded))
+        if (form)
+            forms << form.data();
+    return forms;
+}
+
+void Application::load(Form *form)
+{
+    state().loaded << form;
+    form->runLoad();
+}
+
+void Application::unloaded(Form *form)
+{
+    FormsState &runtime = state();
+    runtime.loaded.removeIf([form](const QPointer<Form> &loaded) { return !loaded || loaded == form; });
+    if (runtime.loaded.isEmpty())
+        Program::end();
+}
+
+void Application::resetForTesting()
+{
+    FormsState &runtime = state();
+    for (const QPointer<Form> &form : std::as_const(runtime.loaded))
+        delete form.data();
+    runtime.loaded.clear();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Program::resetForTesting();
+}
+
+} // namespace forms

@@ -1,6 +1,6 @@
 # Fails when a file of common/ includes from a folder above its own, or when headers include
 # each other in a cycle. The layers, lowest first; testing/ and tests/ sit on top of them all.
-set(layers core text files dialogs forms data com testing tests)
+set(layers core text files dialogs forms com data testing tests)
 set(peers "text;files")  # side by side: neither includes the other
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.cpp)

@@ -25,7 +25,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DFORMS_TESTS=ON -DFORMS
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-# The fuzz targets, with the other compiler: they build warning-free too (tools/fuzz.sh runs them).
+# The fuzz targets, with the other compiler: they build warning-free too (tools/dev/fuzz.sh runs them).
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DFORMS_FUZZ=ON \
       -DFORMS_TESTS=OFF -DFORMS_WERROR=ON
 cmake --build build-fuzz -j "$jobs" --target fuzzers

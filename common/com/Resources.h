@@ -41,7 +41,7 @@ struct Resource {
 // Resources in the layout of a compiled resource file: after an empty first entry, one entry a
 // resource, each a header (data size, header size, type, name, data version, memory flags,
 // language, version, characteristics) and the data, both padded to four bytes. The build writes
-// them (tools/resourceWriters); the runtime only reads them.
+// them (tools/generators/resourceWriters); the runtime only reads them.
 std::optional<std::vector<Resource>> readResourceFile(const QByteArray &bytes);
 
 // Libraries and programs carry their resources in this ELF section, in the layout above.

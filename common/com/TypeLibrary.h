@@ -90,7 +90,7 @@ struct TypeLibrary {
     friend bool operator==(const TypeLibrary &, const TypeLibrary &) = default;
 };
 
-// The build writes type libraries (tools/resourceWriters).
+// The build writes type libraries (tools/generators/resourceWriters).
 std::optional<TypeLibrary> readTypeLibrary(const QByteArray &bytes);
 
 } // namespace com

@@ -36,7 +36,7 @@ struct VersionRecord {
 // The standard version resource: a VS_VERSION_INFO block holding the fixed file information, a
 // StringFileInfo with one string table, and a VarFileInfo with its translation. Each block is its
 // length, its value's length, its type (1 text, 0 binary), its key, its value and its children,
-// starting on four bytes. The build writes it (tools/resourceWriters).
+// starting on four bytes. The build writes it (tools/generators/resourceWriters).
 std::optional<VersionRecord> readVersionResource(const QByteArray &bytes);
 
 } // namespace com

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Screenshots of every form of the suite, for the README: each program runs under Xvfb, is led
 to each of its forms through the accessibility tree, and its window is captured. (The desktop
-entries' icons are drawn by tools/drawPictures, not shrunk from these.)
+entries' icons are drawn by tools/generators/drawPictures, not shrunk from these.)
 
-    tools/screenshots.py [BUILD_DIR]      (default: build)
+    tools/dev/screenshots.py [BUILD_DIR]      (default: build)
 
 Writes docs/screenshots/<form>.png.
 """
@@ -12,7 +12,7 @@ import subprocess
 import sys
 import time
 
-SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(SOURCE, 'e2e'))
 
 SHOTS = os.path.join(SOURCE, 'docs', 'screenshots')

@@ -1,13 +1,13 @@
 #!/bin/sh
 # Fuzzes the code that reads outside input, each libFuzzer target for the given number of seconds
-# (default 60): tools/fuzz.sh [seconds] [target...]. Builds with clang into build-fuzz/, keeps each
+# (default 60): tools/dev/fuzz.sh [seconds] [target...]. Builds with clang into build-fuzz/, keeps each
 # target's corpus there, and reports executions and findings (inputs that crash, disagree with the
 # documented behaviour, or take over a second) under build-fuzz/findings/<target>/.
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=${*:-fuzzConversions fuzzDriveMap fuzzSettings fuzzPicture fuzzElfSections fuzzResources fuzzVersionRecord fuzzTypeLibrary fuzzJetReader}
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build-fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -250,8 +250,8 @@ public:
     {
         sqlite3_result_text16le(mContext, units, int(count * 2), SQLITE_TRANSIENT);
     }
-    // Dates, and exact decimals that compare as numbers and are handed on as their text.
-    void latinText(const char *bytes, std::size_t count) override
+    // Text, dates, and exact decimals that compare as numbers and are handed on as their text.
+    void utf8Text(const char *bytes, std::size_t count) override
     {
         sqlite3_result_text(mContext, bytes, int(count), SQLITE_TRANSIENT);
     }

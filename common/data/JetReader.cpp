@@ -196,7 +196,7 @@ struct CatalogSink : JetValueSink {
         string.resize(qsizetype(count));
         std::memcpy(string.data(), units, count * 2);
     }
-    void latinText(const char *bytes, std::size_t count) override { string = QString::fromLatin1(bytes, qsizetype(count)); }
+    void utf8Text(const char *bytes, std::size_t count) override { string = QString::fromUtf8(bytes, qsizetype(count)); }
     void blob(const std::uint8_t *, std::size_t) override {}
 };
 
@@ -752,7 +752,11 @@ const std::uint8_t *JetScan::longValue(const std::uint8_t *header, std::size_t s
 
 void JetScan::value(std::size_t index, JetValueSink &sink)
 {
-    const JetColumnDefinition &column = mTable->columns.at(index);
+    if (index >= mTable->columns.size()) {
+        sink.null();
+        return;
+    }
+    const JetColumnDefinition &column = mTable->columns[index];
     const Field f = field(column);
     if (!f.present) {
         sink.null();
@@ -775,7 +779,12 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
     case Money: {
         const std::int64_t units = std::int64_t(get32(b) | std::uint64_t(get32(b + 4)) << 32);
         // A double where the double's shortest text is the value's exact text, else the exact text.
+        // Up to 15 significant digits a decimal is the shortest text of its nearest double.
         const double number = double(units) / 10000.0;
+        if (units > -1000000000000000 && units < 1000000000000000) {
+            sink.real(number);
+            return;
+        }
         char exact[64];
         const bool negative = units < 0;
         const std::uint64_t magnitude = negative ? ~std::uint64_t(units) + 1 : std::uint64_t(units);
@@ -785,7 +794,7 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
         if (std::string_view(shortest, std::size_t(written.ptr - shortest)) == std::string_view(exact, exactSize))
             sink.real(number);
         else
-            sink.latinText(exact, exactSize);
+            sink.utf8Text(exact, exactSize);
         return;
     }
     case Single: {
@@ -803,7 +812,7 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
         char text[32];
         // A date outside Jet's own range keeps its number: nothing of it is lost.
         if (column.type == DateTime && dateText(number, text))
-            sink.latinText(text, std::strlen(text));
+            sink.utf8Text(text, std::strlen(text));
         else
             sink.real(number);
         return;
@@ -812,7 +821,7 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
         char text[40];
         std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(get32(b)),
                       unsigned(get16(b + 4)), unsigned(get16(b + 6)), b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-        sink.latinText(text, 38);
+        sink.utf8Text(text, 38);
         return;
     }
     case Numeric: {
@@ -821,7 +830,7 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
             magnitude = magnitude << 8 | b[i];
         char text[64];
         const unsigned scale = std::min<unsigned>(column.scale, 38);
-        sink.latinText(text, decimalText(magnitude, scale, (b[0] & 0x80) != 0, text));
+        sink.utf8Text(text, decimalText(magnitude, scale, (b[0] & 0x80) != 0, text));
         return;
     }
     case Binary:
@@ -844,6 +853,31 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
             }
         }
         if (mFormat.version == 3) {
+            // The suite's own code pages straight to UTF-8, SQLite's own encoding.
+            const int codePage = mDatabase.mDecoder->codePage;
+            if (mDatabase.mDecoder->converter == iconv_t(-1)) {
+                mUtf8.resize(3 * size + 1);
+                char *out = mUtf8.data();
+                if (codePage == 936) {
+                    out = decodeCodePage936ToUtf8(b, size, out);
+                } else {
+                    for (std::size_t i = 0; i < size; ++i) {
+                        const char16_t c = b[i] >= 0x80 && b[i] < 0xa0 ? cp1252High[b[i] - 0x80] : char16_t(b[i]);
+                        if (c < 0x80) {
+                            *out++ = char(c);
+                        } else if (c < 0x800) {
+                            *out++ = char(0xC0 | c >> 6);
+                            *out++ = char(0x80 | (c & 0x3F));
+                        } else {
+                            *out++ = char(0xE0 | c >> 12);
+                            *out++ = char(0x80 | (c >> 6 & 0x3F));
+                            *out++ = char(0x80 | (c & 0x3F));
+                        }
+                    }
+                }
+                sink.utf8Text(mUtf8.data(), std::size_t(out - mUtf8.data()));
+                return;
+            }
             mUnits.resize(std::max<std::size_t>(size, 1));
             sink.text(mUnits.data(), mDatabase.mDecoder->decode(b, size, mUnits.data()));
             return;
@@ -888,7 +922,9 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
 
 JetScan::Number JetScan::number(std::size_t index, double &value)
 {
-    const JetColumnDefinition &column = mTable->columns.at(index);
+    if (index >= mTable->columns.size())
+        return Number::Unknown;
+    const JetColumnDefinition &column = mTable->columns[index];
     switch (column.type) {
     case Boolean:
     case Byte:
@@ -908,7 +944,7 @@ JetScan::Number JetScan::number(std::size_t index, double &value)
         void integer(std::int64_t v) override { number = double(v); known = Number::Known; }
         void real(double v) override { number = v; known = Number::Known; }
         void text(const void *, std::size_t) override {}
-        void latinText(const char *, std::size_t) override {}
+        void utf8Text(const char *, std::size_t) override {}
         void blob(const std::uint8_t *, std::size_t) override {}
     } sink;
     JetScan::value(index, sink);

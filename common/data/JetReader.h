@@ -61,7 +61,7 @@ public:
     virtual void integer(std::int64_t value) = 0;
     virtual void real(double value) = 0;
     virtual void text(const void *units, std::size_t count) = 0;       // UTF-16, little-endian
-    virtual void latinText(const char *bytes, std::size_t count) = 0;  // ASCII: dates, exact numbers
+    virtual void utf8Text(const char *bytes, std::size_t count) = 0;   // also dates, exact numbers
     virtual void blob(const std::uint8_t *bytes, std::size_t count) = 0;
 };
 
@@ -166,6 +166,7 @@ private:
     std::uint32_t mChain = 0;
     std::uint64_t mLongBudget = 0;
     std::vector<char16_t> mUnits;
+    std::vector<char> mUtf8;
 };
 
 } // namespace forms

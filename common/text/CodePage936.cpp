@@ -162,6 +162,35 @@ char16_t *decodeCodePage936(const unsigned char *bytes, std::size_t size, char16
     return out;
 }
 
+char *decodeCodePage936ToUtf8(const unsigned char *bytes, std::size_t size, char *out)
+{
+    const auto &characters = characterTable();
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            *out++ = char(lead);
+            continue;
+        }
+        char16_t c;
+        if (lead == 0x80 || lead == 0xFF || i + 1 == size) {
+            c = characters[lead];
+        } else {
+            c = characters[std::uint16_t(lead << 8 | bytes[i + 1])];
+            ++i;
+        }
+        // Every character of the code page lies in the Basic Multilingual Plane: two or three bytes.
+        if (c < 0x800) {
+            *out++ = char(0xC0 | c >> 6);
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xE0 | c >> 12);
+            *out++ = char(0x80 | (c >> 6 & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 QByteArray toCodePage936(const QString &text)
 {
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);

@@ -33,4 +33,7 @@ char *writeCodePage936(QStringView text, char *out);
 // end, becomes U+FFFD.
 char16_t *decodeCodePage936(const unsigned char *bytes, std::size_t size, char16_t *out);
 
+// The same text in UTF-8, written at `out`, which has room for three bytes a byte.
+char *decodeCodePage936ToUtf8(const unsigned char *bytes, std::size_t size, char *out);
+
 } // namespace forms

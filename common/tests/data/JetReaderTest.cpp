@@ -69,7 +69,7 @@ int readEverything(const QString &path, int &error)
         void integer(std::int64_t) override { ++values; }
         void real(double) override { ++values; }
         void text(const void *, std::size_t) override { ++values; }
-        void latinText(const char *, std::size_t) override { ++values; }
+        void utf8Text(const char *, std::size_t) override { ++values; }
         void blob(const std::uint8_t *, std::size_t) override { ++values; }
     } sink;
     try {

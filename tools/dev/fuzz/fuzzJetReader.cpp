@@ -6,6 +6,8 @@
 #include "core/RuntimeError.h"
 #include "data/JetReader.h"
 
+#include <QUtf8StringView>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,11 +37,10 @@ public:
     void integer(std::int64_t value) override { mSum += std::uint64_t(value); }
     void real(double value) override { mSum += std::uint64_t(value == value); }
     void text(const void *units, std::size_t count) override { touch(units, count * 2); }
-    void latinText(const char *bytes, std::size_t count) override
+    void utf8Text(const char *bytes, std::size_t count) override
     {
         touch(bytes, count);
-        for (std::size_t i = 0; i < count; ++i)
-            fuzz::check(bytes[i] > 0 && bytes[i] < 0x7f, "a date or number text with a character outside ASCII", {});
+        fuzz::check(QUtf8StringView(bytes, qsizetype(count)).isValidUtf8(), "a text that is not UTF-8", {});
     }
     void blob(const std::uint8_t *bytes, std::size_t count) override { touch(bytes, count); }
     std::uint64_t sum() const { return mSum; }

@@ -14,7 +14,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_
       -DFORMS_FUZZ=ON >/dev/null
 # shellcheck disable=SC2086
 # The resource readers' seeds come from a control library and a program of this build.
-cmake --build "$build" -j4 --target $targets FlipPicture prjWelcome formsEmptyHandedLibrary
+cmake --build "$build" -j4 --target $targets FlipPicture prjWelcome formsEmptyHandedLibrary writeJetFiles
 
 # The version records (type 16) of a packed resource file, one seed each.
 versionRecords() {
@@ -44,7 +44,8 @@ for target in $targets; do
         fuzzDriveMap) printf '+/\ne:\\coursework\\flag.gif' > "$corpus/seed-root"
                       printf '/\ne:\\tmp' > "$corpus/seed-top" ;;
         fuzzJetReader) cp -n "$root"/../shared/fixtures/jet/*.mdb "$root"/samples/coursework/*/*/*.mdb \
-                              "$root"/common/tests/data/fixtures/*.mdb "$corpus"/ 2>/dev/null || true ;;
+                              "$root"/common/tests/data/fixtures/*.mdb "$corpus"/ 2>/dev/null || true
+                       "$build"/tools/writeJetFiles "$corpus" 10 ;;
         fuzzElfSections) cp -n "$build"/common/libformsEmptyHandedLibrary.so "$corpus"/ 2>/dev/null || true ;;
         fuzzResources) for packed in "$build"/*/*_resources/resources.res; do
                            cp -n "$packed" "$corpus/$(basename "$(dirname "$packed")").res"; done ;;

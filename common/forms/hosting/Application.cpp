@@ -8,18 +8,27 @@
 #include "forms/hosting/Display.h"
 #include "forms/basics/Fonts.h"
 #include "forms/hosting/Form.h"
-#include "forms/SingleInstance.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
 #include <csignal>
-#include <cstdio>
+#include <malloc.h>
 
 namespace forms {
 
 namespace {
+
+// Large buffers come from the heap and go back to it. By default the allocator maps each buffer
+// over 32 MiB afresh and unmaps it when freed, so every page of it is faulted in and zeroed on
+// each use: reading a long text whole again and again (a count after each new text) then grew
+// faster than the text. Up to 512 MiB that is freed stays for the next such buffer.
+void keepLargeBuffersOnTheHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+}
 
 struct FormsState {
     bool running = false;  // the event loop of exec() runs
@@ -95,8 +104,11 @@ Application::Application(int &argc, char **argv, const QString &title, const QLi
         mCommandLine->process(argc, argv);
     }
     // A write past the file size limit then fails with an error the program reports; the signal
-    // would end the program and lose everything it holds.
+    // would end the program and lose everything it holds. So does a write to a socket or pipe
+    // whose other end has gone (a server, a child process): the write fails with EPIPE instead.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    keepLargeBuffersOnTheHeap();
     // The toolkit would end the process with its own message, and a core dump.
     requireDisplay(argc, argv, title);
     // X11 names a window's class after the application and its instance after -name: both are the
@@ -146,24 +158,7 @@ Application::~Application()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Program::setEndHook({});
     Program::setUntrappedHook({});
-    mOneCopy.reset();
     mToolkit.reset();
-}
-
-bool Application::anotherCopyRuns()
-{
-    // A control library's runtime lives in its host, which decides about its own copies; with no
-    // screen (the tests' offscreen platform) there is no window to bring forward.
-    if (!mToolkit || needsNoDisplay(QGuiApplication::platformName().toUtf8()))
-        return false;
-    mOneCopy = std::make_unique<SingleInstance>(Program::title());
-    if (mOneCopy->isFirst()) {
-        QObject::connect(mOneCopy.get(), &SingleInstance::raiseRequested, mOneCopy.get(), raiseProgramWindow);
-        return false;
-    }
-    std::printf("%s 已在运行，已把它的窗口提到前面 / %s is already running: its window is brought to the front\n",
-                qPrintable(Program::title()), qPrintable(Program::title()));
-    return true;
 }
 
 void Application::showStartUp(Form &form)

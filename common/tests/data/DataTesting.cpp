@@ -3,9 +3,11 @@
 #include "core/RuntimeError.h"
 #include "data/Csv.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace forms::testing {
@@ -44,6 +46,41 @@ int errorNumber(const QString &connection, const QString &commandText)
         return error.number();
     }
     return 0;
+}
+
+void expectFailures(const std::vector<Failure> &cases, const std::function<void(const Failure &)> &after)
+{
+    for (const Failure &c : cases) {
+        try {
+            csvRows(c.connection, c.command);
+            ADD_FAILURE() << c.what << ": ran";
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), c.number) << c.what << ": " << error.message().toStdString();
+            for (const QString &part : c.says)
+                EXPECT_TRUE(error.message().contains(part)) << c.what << ": " << error.message().toStdString() << " lacks "
+                                                            << part.toStdString();
+        }
+        if (after)
+            after(c);
+    }
+}
+
+QStringList readRows(const QString &connection, const Command &command, double *seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QStringList rows;
+    try {
+        const std::unique_ptr<RecordSet> records = openRecordSet(ConnectionString(connection), command);
+        std::vector<QVariant> row;
+        while (records->next(row))
+            rows << QString::fromUtf8(csvRecord(row)).chopped(2);
+    } catch (const RuntimeError &error) {
+        rows << QStringLiteral("error %1: %2").arg(error.number()).arg(error.message());
+    }
+    if (seconds)
+        *seconds = double(clock.nsecsElapsed()) / 1e9;
+    return rows;
 }
 
 QByteArray runTool(const QString &program, const QStringList &arguments, int *exitCode, QByteArray *standardError,
@@ -126,6 +163,38 @@ std::vector<QStringList> parseCsv(const QByteArray &bytes, std::vector<std::vect
 QString jetConnection(const QString &path)
 {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=") + path;
+}
+
+bool sameValue(const QString &expected, const QString &actual, double tolerance)
+{
+    if (expected == actual)
+        return true;
+    bool expectedNumber = false;
+    bool actualNumber = false;
+    const double e = expected.toDouble(&expectedNumber);
+    const double a = actual.toDouble(&actualNumber);
+    return expectedNumber && actualNumber && std::abs(e - a) <= tolerance * std::max(1.0, std::abs(e));
+}
+
+// mdbtools decodes Jet 3 text in the code page it is told; the files of our writer are in 936,
+// the real files in mdbtools' default, 1252, as their headers say.
+QByteArray mdbExport(const QString &path, const QString &table)
+{
+    const QStringList charset = path.startsWith(jetFixtures()) ? QStringList() : QStringList{QStringLiteral("MDB_JET3_CHARSET=CP936")};
+    int exit = 0;
+    const QByteArray out = runTool(QStringLiteral("mdb-export"),
+                                   {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
+                                    QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-b"), QStringLiteral("hex"), path, table},
+                                   &exit, nullptr, charset);
+    EXPECT_EQ(exit, 0) << "mdb-export " << path.toStdString() << " " << table.toStdString();
+    return out;
+}
+
+QStringList mdbTables(const QString &path)
+{
+    return QString::fromUtf8(runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), path}, nullptr, nullptr,
+                                     {QStringLiteral("MDB_JET3_CHARSET=CP936")}))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace forms::testing

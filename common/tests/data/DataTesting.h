@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace forms::testing {
@@ -21,6 +22,24 @@ QStringList csvRows(const QString &connection, const QString &commandText, int c
 // The number of the runtime error that a command raises, 0 when it succeeds.
 int errorNumber(const QString &connection, const QString &commandText);
 
+// A case of a provider's failure table: a command through a connection string, the error it must
+// raise (its number) and texts its message must hold (the database's name, what went wrong).
+struct Failure {
+    const char *what;
+    QString connection;
+    QString command;
+    int number;
+    QStringList says;
+};
+
+// Runs every case, checking its error; `after` runs after each (that nothing was left behind, that
+// the next command succeeds).
+void expectFailures(const std::vector<Failure> &cases, const std::function<void(const Failure &)> &after = {});
+
+// Every row of a command as CSV lines; a failure while opening or reading ends them with a line
+// "error N: message". `seconds` gets how long it all took.
+QStringList readRows(const QString &connection, const Command &command, double *seconds = nullptr);
+
 // A command-line tool's standard output, and its exit code in `exitCode`.
 QByteArray runTool(const QString &program, const QStringList &arguments, int *exitCode = nullptr,
                    QByteArray *standardError = nullptr, const QStringList &environment = {});
@@ -30,5 +49,17 @@ QByteArray runTool(const QString &program, const QStringList &arguments, int *ex
 std::vector<QStringList> parseCsv(const QByteArray &text, std::vector<std::vector<bool>> *quoted = nullptr);
 
 QString jetConnection(const QString &path);
+
+// Two exports agree on a value when the texts are equal or both read as the same number, to
+// `tolerance` of its size (mdbtools prints currency with four decimals and floating numbers with
+// fewer digits).
+bool sameValue(const QString &expected, const QString &actual, double tolerance = 1e-9);
+
+// mdb-export's CSV of a table: dates as the provider prints them, binary in hex. Text of Jet 3
+// files is read in code page 936, but for the real files beside the source tree, in 1252.
+QByteArray mdbExport(const QString &path, const QString &table);
+
+// The user tables of a file, as mdb-tables lists them.
+QStringList mdbTables(const QString &path);
 
 } // namespace forms::testing

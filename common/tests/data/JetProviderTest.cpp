@@ -28,19 +28,6 @@ QString samplePath()
     return QStringLiteral(FORMS_SAMPLES_DIR "/coursework/第9章/可执行文件/职工信息.mdb");
 }
 
-// Two exports agree on a value when the texts are equal or both read as the same number
-// (mdbtools prints currency with four decimals and floating numbers with fewer digits).
-bool sameValue(const QString &expected, const QString &actual)
-{
-    if (expected == actual)
-        return true;
-    bool expectedNumber = false;
-    bool actualNumber = false;
-    const double e = expected.toDouble(&expectedNumber);
-    const double a = actual.toDouble(&actualNumber);
-    return expectedNumber && actualNumber && std::abs(e - a) <= 1e-9 * std::max(1.0, std::abs(e));
-}
-
 void expectSameRecords(const std::vector<QStringList> &expected, const std::vector<QStringList> &actual, const QString &what)
 {
     ASSERT_EQ(expected.size(), actual.size()) << what.toStdString();
@@ -63,27 +50,6 @@ QByteArray providerCsv(const QString &path, const QString &table)
     while (records->next(row))
         csv += csvRecord(row);
     return csv;
-}
-
-// mdbtools decodes Jet 3 text in the code page it is told; the files of our writer are in 936,
-// the real files in mdbtools' default, 1252, as their headers say.
-QByteArray mdbExport(const QString &path, const QString &table)
-{
-    const QStringList charset = path.startsWith(jetFixtures()) ? QStringList() : QStringList{QStringLiteral("MDB_JET3_CHARSET=CP936")};
-    int exit = 0;
-    const QByteArray out = runTool(QStringLiteral("mdb-export"),
-                                   {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
-                                    QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-b"), QStringLiteral("hex"), path, table},
-                                   &exit, nullptr, charset);
-    EXPECT_EQ(exit, 0) << "mdb-export " << path.toStdString() << " " << table.toStdString();
-    return out;
-}
-
-QStringList mdbTables(const QString &path)
-{
-    return QString::fromUtf8(runTool(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), path}, nullptr, nullptr,
-                                     {QStringLiteral("MDB_JET3_CHARSET=CP936")}))
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QStringList fixtureFiles()

@@ -819,15 +819,17 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
     }
     case ReplicationId: {
         char text[40];
-        std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(get32(b)),
+        // As mdbtools prints it: the last eight bytes in one group.
+        std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X%02X%02X%02X%02X%02X%02X}", unsigned(get32(b)),
                       unsigned(get16(b + 4)), unsigned(get16(b + 6)), b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-        sink.utf8Text(text, 38);
+        sink.utf8Text(text, 37);
         return;
     }
     case Numeric: {
+        // Four 32-bit words, each low byte first, the most significant word first.
         unsigned __int128 magnitude = 0;
-        for (int i = 16; i >= 1; --i)
-            magnitude = magnitude << 8 | b[i];
+        for (int word = 0; word < 4; ++word)
+            magnitude = magnitude << 32 | get32(b + 1 + 4 * word);
         char text[64];
         const unsigned scale = std::min<unsigned>(column.scale, 38);
         sink.utf8Text(text, decimalText(magnitude, scale, (b[0] & 0x80) != 0, text));

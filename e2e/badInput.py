@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Bad input at start-up, as a user meets it: a program started twice, started without a display,
-with its samples missing, with a configuration folder it cannot write. Each starts or refuses,
-says what is missing in one clear line, and none crashes.
+"""Bad input at start-up, as a user meets it: a program started twice (each start its own
+window), started without a display, with its samples missing, with a configuration folder it
+cannot write. Each starts or refuses, says what is missing in one clear line, and none crashes.
 
     badInput.py BUILD_DIR        (in a session of session.py)
 """
@@ -9,7 +9,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi import Failure, Program, applications, check, wait_for
@@ -36,27 +35,31 @@ def one_line(text, what):
     return lines[0]
 
 
-def on_top(captions):
-    """Which of the windows with these captions the X server stacks highest."""
-    listing = subprocess.run(['xwininfo', '-root', '-children'], capture_output=True, text=True).stdout
-    return next((caption for line in listing.splitlines() for caption in captions if f'"{caption}"' in line), None)
+def windows_captioned(caption):
+    """How many windows with that caption the X server has."""
+    listing = subprocess.run(['xwininfo', '-root', '-tree'], capture_output=True, text=True).stdout
+    return sum(f'"{caption}"' in line for line in listing.splitlines())
 
 
 def started_twice():
-    with Program(program('prjWelcome')) as first:
-        form = first.window('显示文字')
-        with Program(program('prjObjectNames')) as other:
-            other.window('显示对象名称')
-            wait_for('the other program over the greeting', lambda: on_top(['显示文字', '显示对象名称']) == '显示对象名称')
-            second = run([program('prjWelcome')], 'the second start')
-            check(second.returncode == 0, f'the second start ended with {second.returncode}: {second.stderr}')
-            line = one_line(second.stdout + second.stderr, 'the second start')
-            wait_for('the greeting brought to the front', lambda: on_top(['显示文字', '显示对象名称']) == '显示文字')
-        time.sleep(1)
-        check(len(applications('coursework-prjWelcome')) == 1, 'a second copy runs')
-        check(form.showing, 'the first copy lost its window')
-        check(first.process.poll() is None, 'the first copy ended')
-        print(f'started twice: "{line}"')
+    """Every start is a copy of its own with its own start-up form, the launcher's too; ending one
+    copy leaves the other."""
+    launcher = os.path.join(BUILD, 'tools', 'coursework')
+    for path, caption, entry in ((program('prjWelcome'), '显示文字', 'coursework-prjWelcome'),
+                                 (launcher, '课程练习程序', 'coursework')):
+        name = os.path.basename(path)
+        with Program(path) as first:
+            form = first.window(caption)
+            with Program(path) as second:
+                second.window(caption)
+                check(first.process.poll() is None, f'the first {name} ended when the second started')
+                check(second.process.pid != first.process.pid, f'the second {name} is the first')
+                wait_for(f'two windows "{caption}"', lambda: windows_captioned(caption) >= 2)
+                copies = applications(entry)
+                check(len(copies) == 2, f'{len(copies)} copies of {name} in the accessibility tree, not 2')
+            first.window(caption)
+            check(form.showing and first.process.poll() is None, f'the first {name} lost its window with the second')
+        print(f'started twice: two windows "{caption}" of {name}')
 
 
 def without_display():

@@ -1,8 +1,7 @@
 #!/usr/bin/python3
 """A program on Wayland, under weston's headless compositor of its own: its window's app id is its
-desktop entry's name, and a second start hands over its activation token and ends, leaving the
-first copy running. (Weston does not offer the activation protocol, so the raising itself is
-not seen here: the token's way into the first copy is held by the runtime's tests.)
+desktop entry's name, and a second start, given the token a desktop hands it, opens a window of
+its own with the same app id beside the first copy, which runs on.
 
     wayland.py PROGRAM ENTRY
 
@@ -40,35 +39,44 @@ with tempfile.TemporaryDirectory() as scratch:
             print('SKIP: weston did not start')
             sys.exit(SKIP)
         wayland = {**environment, 'WAYLAND_DISPLAY': socket, 'QT_QPA_PLATFORM': 'wayland'}
-        log = open(os.path.join(scratch, 'first.log'), 'w+')
-        first = subprocess.Popen([program], env={**wayland, 'WAYLAND_DEBUG': '1'}, stdout=subprocess.DEVNULL,
-                                 stderr=log)
-        try:
-            app_ids = []
+
+        def start(name, **extra):
+            log = open(os.path.join(scratch, f'{name}.log'), 'w+')
+            return log, subprocess.Popen([program], env={**wayland, 'WAYLAND_DEBUG': '1', **extra},
+                                         stdout=subprocess.DEVNULL, stderr=log)
+
+        def app_ids_of(name, log, copy):
+            found = []
             deadline = time.monotonic() + 20
-            while not app_ids and time.monotonic() < deadline and first.poll() is None:
+            while not found and time.monotonic() < deadline and copy.poll() is None:
                 time.sleep(0.3)
                 log.seek(0)
-                app_ids = re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', log.read())
-            if first.poll() is not None:
+                found = re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', log.read())
+            if copy.poll() is not None:
                 log.seek(0)
                 if 'Could not find the Qt platform plugin "wayland"' in log.read():
                     print('SKIP: the toolkit has no Wayland platform here')
                     sys.exit(SKIP)
-                failures.append(f'the first copy ended with {first.returncode}')
-            elif set(app_ids) != {entry}:
-                failures.append(f'the window has the app id {app_ids or "(none)"}, not {entry}')
+                failures.append(f'the {name} copy ended with {copy.returncode}')
+            elif set(found) != {entry}:
+                failures.append(f'the {name} window has the app id {found or "(none)"}, not {entry}')
             else:
-                print(f'{entry}: app id {app_ids[0]}')
-            second = subprocess.run([program], env={**wayland, 'XDG_ACTIVATION_TOKEN': 'from-the-desktop'},
-                                    capture_output=True, text=True, timeout=30)
-            if second.returncode != 0 or '已在运行' not in second.stdout:
-                failures.append(f'the second start ended with {second.returncode}: {second.stdout}{second.stderr}')
+                print(f'{entry}: the {name} window has the app id {found[0]}')
+
+        copies = []
+        try:
+            first_log, first = start('first')
+            copies.append(first)
+            app_ids_of('first', first_log, first)
+            second_log, second = start('second', XDG_ACTIVATION_TOKEN='from-the-desktop')
+            copies.append(second)
+            app_ids_of('second', second_log, second)
             if first.poll() is not None:
                 failures.append('the first copy ended when the second started')
         finally:
-            first.terminate()
-            first.wait(timeout=10)
+            for copy in copies:
+                copy.terminate()
+                copy.wait(timeout=10)
     finally:
         compositor.terminate()
         try:

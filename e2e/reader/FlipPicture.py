@@ -8,7 +8,7 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    reader.start_of(program, 'FlipPicture 控件宿主', 'FlipPicture 控件宿主 frame')
+    reader.start_of(program, '交替图片控件', '交替图片控件 frame')
     reader.press('KP_Up', 'panda')
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Launcher: every deliverable has its row, enabled when built; a program starts once, and
-choosing it again raises it instead of starting a second copy. A program is named in the
+"""Launcher: every deliverable has its row, enabled when built; each choice of a program starts a
+new copy of it with its own window, beside the one that is open. A program is named in the
 accessibility tree, as on the desktop, by its desktop entry: coursework-<deliverable>."""
-import os, sys, time
+import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..'))
 from atspi import applications, check, deliverables, scenario, wait_for
 
@@ -24,13 +24,15 @@ def main_path(program):
     greeting.press()
     first = wait_for('the greeting program to start', lambda: applications('coursework-prjWelcome'))
     form = wait_for('its window', lambda: next((w for w in first[0].children() if w.name == '显示文字' and w.showing), None))
+    pid = first[0].accessible.get_process_id()
     try:
         greeting.press()
-        # A second start hands over to the first copy and ends.
-        deadline = time.monotonic() + 3
-        while time.monotonic() < deadline:
-            check(len(applications('coursework-prjWelcome')) == 1, 'a second choice started a second copy of the greeting')
-            time.sleep(0.2)
+        # A second choice starts a second copy, with its own window; the first keeps its own.
+        copies = wait_for('a second copy of the greeting', lambda: len(applications('coursework-prjWelcome')) == 2
+                          and applications('coursework-prjWelcome'))
+        wait_for("the second copy's window", lambda: any(w.name == '显示文字' and w.showing
+                                                         for copy in copies for w in copy.children()
+                                                         if copy.accessible.get_process_id() != pid))
         check(form.showing, 'the greeting window closed')
     finally:
         for copy in applications('coursework-prjWelcome'):

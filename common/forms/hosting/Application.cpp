@@ -8,14 +8,12 @@
 #include "forms/hosting/Display.h"
 #include "forms/basics/Fonts.h"
 #include "forms/hosting/Form.h"
-#include "forms/SingleInstance.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
 #include <csignal>
-#include <cstdio>
 
 namespace forms {
 
@@ -95,8 +93,10 @@ Application::Application(int &argc, char **argv, const QString &title, const QLi
         mCommandLine->process(argc, argv);
     }
     // A write past the file size limit then fails with an error the program reports; the signal
-    // would end the program and lose everything it holds.
+    // would end the program and lose everything it holds. So does a write to a socket or pipe
+    // whose other end has gone (a server, a child process): the write fails with EPIPE instead.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     // The toolkit would end the process with its own message, and a core dump.
     requireDisplay(argc, argv, title);
     // X11 names a window's class after the application and its instance after -name: both are the
@@ -146,24 +146,7 @@ Application::~Application()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Program::setEndHook({});
     Program::setUntrappedHook({});
-    mOneCopy.reset();
     mToolkit.reset();
-}
-
-bool Application::anotherCopyRuns()
-{
-    // A control library's runtime lives in its host, which decides about its own copies; with no
-    // screen (the tests' offscreen platform) there is no window to bring forward.
-    if (!mToolkit || needsNoDisplay(QGuiApplication::platformName().toUtf8()))
-        return false;
-    mOneCopy = std::make_unique<SingleInstance>(Program::title());
-    if (mOneCopy->isFirst()) {
-        QObject::connect(mOneCopy.get(), &SingleInstance::raiseRequested, mOneCopy.get(), raiseProgramWindow);
-        return false;
-    }
-    std::printf("%s 已在运行，已把它的窗口提到前面 / %s is already running: its window is brought to the front\n",
-                qPrintable(Program::title()), qPrintable(Program::title()));
-    return true;
 }
 
 void Application::showStartUp(Form &form)

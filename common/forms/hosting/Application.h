@@ -14,7 +14,6 @@ class QApplication;
 namespace forms {
 
 class Form;
-class SingleInstance;
 
 // The default instance of a form class: the first reference loads it (its Load handler runs).
 // Defined with the form (forms/hosting/Form.h).
@@ -55,14 +54,11 @@ public:
     const CommandLine *commandLine() const { return mCommandLine.get(); }
 
     // Loads the start-up form (its Load handler runs), shows it and runs the event loop until the
-    // program ends. Returns the process's exit code.
-    // A copy of the program that already runs on this display is brought to the front instead:
-    // this start says so in one line and returns 0.
+    // program ends. Returns the process's exit code. Every start is a copy of its own, with its
+    // own start-up form, whatever other copies run.
     template <class StartUpForm>
     int run()
     {
-        if (anotherCopyRuns())
-            return 0;
         showStartUp(instance<StartUpForm>());
         return exec();
     }
@@ -76,7 +72,6 @@ public:
     static void resetForTesting();
 
 private:
-    bool anotherCopyRuns();
     static void showStartUp(Form &form);
     int exec();
     std::unique_ptr<CommandLine> mCommandLine;
@@ -85,7 +80,6 @@ private:
     std::vector<QByteArray> mToolkitArguments;
     std::vector<char *> mToolkitArgv;
     std::unique_ptr<QApplication> mToolkit;
-    std::unique_ptr<SingleInstance> mOneCopy;
 };
 
 } // namespace forms

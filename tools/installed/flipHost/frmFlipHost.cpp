@@ -11,7 +11,7 @@ namespace {
 const QString kProgId = QStringLiteral("FlipPicture.UserControl1");
 
 const Layout kLayout{
-    {"frmFlipHost", formRow, 0, 0, 2700, 1620, "FlipPicture 控件宿主", {.startUpPosition = StartUpPosition::WindowsDefault}},
+    {"frmFlipHost", formRow, 0, 0, 2700, 1620, FLIP_HOST_CAPTION, {.startUpPosition = StartUpPosition::WindowsDefault}},
     {
         {"lblStatus", kind<Label>, 240, 1080, 2220, 300, ""},
         {"tmrSecond", kind<TimerControl>, 0, 0, 0, 0, "", {.interval = 500}},

@@ -1,14 +1,13 @@
 // The suite's launcher: one row for each of the twelve deliverables, by the caption of its
-// start-up form, with a line on what it does. A button starts its program as a separate process;
-// a program that is already running raises its own window instead (its runtime sees to that). A
-// deliverable that this build lacks keeps its row, disabled, with the reason.
+// start-up form, with a line on what it does. A button starts its program as a separate process,
+// a new copy each time, as a desktop's menu does. A deliverable that this build lacks keeps its
+// row, disabled, with the reason.
 #include "Suite.h"
 
 #include "core/CommandLine.h"
 #include "core/Version.h"
 #include "forms/access/AccessibleRoles.h"
 #include "forms/hosting/Display.h"
-#include "forms/SingleInstance.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -17,13 +16,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QWidget>
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
     const QString name = QStringLiteral("launcher");
     forms::CommandLine commandLine(QStringLiteral("coursework"),
-                                   QStringLiteral("课程练习程序的启动器：列出十二个程序，每行一个按钮，单击就启动它；已经在运行的程序会被提到前面。"));
+                                   QStringLiteral("课程练习程序的启动器：列出十二个程序，每行一个按钮，每单击一次就启动它的一个新窗口。"));
     commandLine.acceptToolkitOptions();
     commandLine.process(argc, argv);
     forms::requireDisplay(argc, argv, name);
@@ -34,12 +32,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(forms::versionText());
     // Its window reads as a window, as every program's does.
     forms::installAccessibleRoles();
-    // A second start shows the launcher that is open.
-    forms::SingleInstance oneCopy(name);
-    if (!oneCopy.isFirst()) {
-        std::printf("课程练习程序已经打开 / the launcher is already open\n");
-        return 0;
-    }
     QFont font(QStringLiteral("AR PL UMing CN"));
     font.setPixelSize(14);
     QApplication::setFont(font);
@@ -72,11 +64,6 @@ int main(int argc, char **argv)
         layout->addWidget(line, row, 1);
         ++row;
     }
-    QObject::connect(&oneCopy, &forms::SingleInstance::raiseRequested, &window, [&window](const QString &token) {
-        forms::useActivationToken(token);
-        window.raise();
-        window.activateWindow();
-    });
     window.show();
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@ target_include_directories(bench_payQuery PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 # The income query at scale as whole processes: the form's first frame over a million rows, and the
 # query tool's peak memory over a million rows, each with the probes that read a process's own peak.
 add_library(peakMemoryProbe MODULE payQuery/PeakMemoryProbe.cpp)
+target_include_directories(peakMemoryProbe PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_executable(bench_payQueryProcesses payQuery/ProcessesBench.cpp)
 target_link_libraries(bench_payQueryProcesses PRIVATE staffTable Qt6::Core benchmark::benchmark)
 target_include_directories(bench_payQueryProcesses PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

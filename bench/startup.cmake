@@ -3,6 +3,7 @@
 # `bench_startup` starts all three as whole processes with the first-frame probe loaded.
 add_library(firstFrameProbe MODULE startup/FirstFrameProbe.cpp)
 target_link_libraries(firstFrameProbe PRIVATE Qt6::Core)
+target_include_directories(firstFrameProbe PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
 add_executable(firstFrame_bare startup/bareWindow.cpp)
 target_link_libraries(firstFrame_bare PRIVATE Qt6::Widgets)
@@ -11,6 +12,7 @@ target_link_libraries(firstFrame_empty PRIVATE Qt6::Widgets)
 
 add_executable(bench_startup startup/startupBench.cpp)
 target_link_libraries(bench_startup PRIVATE benchmark::benchmark)
+target_include_directories(bench_startup PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(bench_startup PRIVATE
   FIRST_FRAME_PROBE="$<TARGET_FILE:firstFrameProbe>"
   BASELINE_DIR="$<TARGET_FILE_DIR:firstFrame_bare>"

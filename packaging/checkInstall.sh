@@ -66,6 +66,13 @@ fi
 if [ -x "$root/$programs/prjPayQuery" ]; then
   ! readelf -d "$root/$programs/prjPayQuery" | grep NEEDED | grep -qE 'libmdb|libglib' || fail "prjPayQuery links libmdb or glib itself"
   [ -x "$root/$programs/jetReader" ] || fail "no Jet reader beside the installed runtime library"
+  # PostgreSQL's client library comes with its module alone, which lies beside the runtime library.
+  [ -f "$root/$programs/libformsPostgres.so" ] || fail "no PostgreSQL provider module beside the installed runtime library"
+  readelf -d "$root/$programs/libformsPostgres.so" | grep -q 'NEEDED.*libpq' || fail "the PostgreSQL module does not link libpq"
+  for program in "$root/$programs/prjPayQuery" "$root/bin/coursework-query-database"; do
+    ! ldd "$program" | grep -q libpq || fail "${program##*/} loads libpq without a PostgreSQL connection string"
+  done
+  ! ldd "$root/bin/coursework-query-database" | grep -qE 'libQt6(Widgets|Gui)' || fail "the query tool loads a widget library"
   sample=$(find "$root/share/coursework/samples" -name '*.mdb' | head -n 1)
   rows=$(cd / && "$root/bin/coursework-query-database" "Provider=Microsoft.Jet.OLEDB.3.51;Data Source=$sample" \
          "select count(*) from 职工基本信息" 2>&1 | tail -n 1 | tr -d '\r') || true

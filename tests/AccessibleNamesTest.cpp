@@ -1,8 +1,11 @@
 // Every form of the suite as assistive tools read it: each control's accessible name and role.
 #include "EveryForm.h"
+#include "forms/kinds/Label.h"
 
 #include <QAccessible>
 #include <QHash>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,10 +29,13 @@ QAccessible::Role expectedRole(const QString &kind)
 // The names that the layouts' own words give the controls without a caption: the label beside
 // each, the table a grid shows, the form's caption where nothing else names an input. A row
 // counts where its form is in this build.
+// Boxes named by one label are told apart by their place among its boxes, in the description;
+// the others' description is their tip text, if any.
 struct NamedByLayout {
     const char *form;
     const char *control;
     const char *name;
+    const char *description = nullptr;
 };
 constexpr NamedByLayout kNamedByLayout[] = {
     {"frmStaffTransfer", "txtName", "输入职工姓名"},
@@ -44,15 +50,27 @@ constexpr NamedByLayout kNamedByLayout[] = {
     {"frmPayQuery", "Combo1", "月收入范围"},
     {"frmPayQuery", "DataGrid1", "职工基本信息"},
     {"frmLoginQuiz_1", "txtPassword", "输入密码"},
-    {"frmLoginQuiz_2", "txtAnswer", "="},
-    {"Form1", "Text1", "随机产生的三个数："},
-    {"Form1", "Text2", "随机产生的三个数："},
-    {"Form1", "Text3", "随机产生的三个数："},
+    {"frmLoginQuiz_2", "txtAnswer", "+ ="},
+    {"Form1", "Text1", "随机产生的三个数：", "第1个，共3个"},
+    {"Form1", "Text3", "随机产生的三个数：", "第2个，共3个"},
+    {"Form1", "Text2", "随机产生的三个数：", "第3个，共3个"},
     {"Form1", "Text4", "计算平均值："},
     {"frmObjectNames", "txtEx", "文本框"},
     {"frmObjectNames", "lblEx", "标签框"},
     {"frmWelcome", "cmdShow", "显示"},
     {"frmWelcome", "cmdHide", "隐藏"},
+};
+
+// Names made of labels that the form's handlers fill: the name follows the captions.
+struct NamedByCaptions {
+    const char *form;
+    const char *control;
+    std::vector<std::pair<const char *, const char *>> captions;
+    const char *name;
+};
+const NamedByCaptions kNamedByCaptions[] = {
+    {"frmLoginQuiz_2", "txtAnswer", {{"Label1", "946"}, {"Label2", "292"}}, "946 + 292 ="},
+    {"frmLoginQuiz_2", "txtAnswer", {{"Label1", "100"}, {"Label2", "999"}}, "100 + 999 ="},
 };
 
 TEST(AccessibleNames, EveryControlOfEveryFormIsNamedAndTellsWhatItIs)
@@ -88,6 +106,19 @@ TEST(AccessibleNames, EveryControlOfEveryFormIsNamedAndTellsWhatItIs)
         for (const NamedByLayout &expected : kNamedByLayout) {
             if (QLatin1String(expected.form) != QLatin1String(entry.name))
                 continue;
+            Control *control = built.host->control<Control>(QString::fromLatin1(expected.control));
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control->accessibleWidget());
+            EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), expected.name)
+                << entry.name << "." << expected.control;
+            const QString description = expected.description ? QString::fromUtf8(expected.description) : control->widget()->toolTip();
+            EXPECT_EQ(accessible->text(QAccessible::Description).toStdString(), description.toStdString())
+                << entry.name << "." << expected.control;
+        }
+        for (const NamedByCaptions &expected : kNamedByCaptions) {
+            if (QLatin1String(expected.form) != QLatin1String(entry.name))
+                continue;
+            for (const auto &[label, caption] : expected.captions)
+                built.host->control<Label>(QString::fromLatin1(label))->setCaption(QString::fromUtf8(caption));
             Control *control = built.host->control<Control>(QString::fromLatin1(expected.control));
             EXPECT_EQ(QAccessible::queryAccessibleInterface(control->accessibleWidget())->text(QAccessible::Name).toStdString(),
                       expected.name)

@@ -2,6 +2,8 @@
 // starts and into the readers they start in turn: as a process ends, it appends its own name and
 // peak memory (VmHWM, in KiB) to the file that PEAK_MEMORY_REPORT names. A child's ru_maxrss from
 // wait4 would start at its parent's size.
+#include "MeasuredChild.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,14 +17,7 @@ __attribute__((destructor)) void reportPeak()
     const char *report = std::getenv("PEAK_MEMORY_REPORT");
     if (!report)
         return;
-    long peak = -1;
-    if (FILE *status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1)
-                break;
-        std::fclose(status);
-    }
+    const long peak = bench::ownPeakKiB();
     char name[256] = "?";
     if (const ssize_t n = readlink("/proc/self/exe", name, sizeof name - 1); n > 0)
         name[n] = '\0';

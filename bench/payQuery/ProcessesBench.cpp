@@ -6,6 +6,7 @@
 //   queryDatabase: the query tool printing the whole 1,000,000-row table, against the same on a
 //                  10,000-row table: its time, and the peak memory of the tool and of its reader
 //                  (the peak-memory probe reports each process's own VmHWM as it ends).
+#include "MeasuredChild.h"
 #include "PairedRatio.h"
 #include "StaffTable.h"
 
@@ -14,17 +15,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <map>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -62,77 +56,23 @@ struct Run {
     std::string said;
 };
 
-long long now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
 // Starts the command with `settings` and the probes, waits for it to end (at most a minute), and
 // gives its time from the spawn (to the first frame, where it prints one) and the peaks reported.
 Run start(const std::vector<std::string> &command, const QString &settings, bool firstFrame)
 {
     const std::string report = folder().filePath(QStringLiteral("peaks.txt")).toStdString();
     ::unlink(report.c_str());
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e)
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0
-            && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
-            env.emplace_back(*e);
-    env.emplace_back("XDG_CONFIG_HOME=" + settings.toStdString());
-    env.emplace_back("QT_QPA_PLATFORM=offscreen");
-    env.emplace_back("PEAK_MEMORY_REPORT=" + report);
-    env.emplace_back(std::string("LD_PRELOAD=") + (firstFrame ? FIRST_FRAME_PROBE : PEAK_MEMORY_PROBE));
-    std::vector<char *> envp;
-    for (std::string &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<char *> argv;
-    for (const std::string &a : command)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
+    const bench::ChildRun child = bench::runChild(
+        command,
+        {"XDG_CONFIG_HOME=" + settings.toStdString(), "QT_QPA_PLATFORM=offscreen", "PEAK_MEMORY_REPORT=" + report,
+         std::string("LD_PRELOAD=") + (firstFrame ? FIRST_FRAME_PROBE : PEAK_MEMORY_PROBE)},
+        firstFrame, 60);
+    if (!child.succeeded)
         return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (firstFrame)
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    else
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const long long started = now();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return {};
-    }
     Run run;
-    const long long deadline = started + 60'000'000'000LL;
-    for (;;) {
-        pollfd readable{out[0], POLLIN, 0};
-        const long long left = (deadline - now()) / 1'000'000;
-        if (left <= 0 || poll(&readable, 1, int(left)) <= 0) {
-            kill(pid, SIGKILL);
-            break;
-        }
-        char buffer[256];
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        run.said.append(buffer, std::size_t(n));
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const long long ended = now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
+    run.said = child.said;
+    const long long started = child.started;
+    const long long ended = child.ended;
     long long frame = 0;
     long peak = -1;
     if (firstFrame) {

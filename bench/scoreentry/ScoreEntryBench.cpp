@@ -1,8 +1,8 @@
-// The score entry form with many entries: adding 32,767 of them one by one (the cost of one add
-// early and late in the list, which must not grow with it), and saving them all through the save
-// dialog, against writing the same bytes with one fwrite made as durable as the save (flushed to
-// disk and renamed over its target), and with a bare fwrite; paired, the order turning round.
-// Every figure is the median of all runs.
+// The score entry form with many entries: adding 32,767 of them one by one against the same adds
+// on a form of bare toolkit widgets (the cost of one add early and late in the list, which must
+// not grow with it), and saving them all through the save dialog, against writing the same bytes
+// with one fwrite made as durable as the save (flushed to disk and renamed over its target), and
+// with a bare fwrite; paired, the order turning round. Every figure is the median of all runs.
 #include "BenchMain.h"
 #include "PairedRatio.h"
 #include "ScoreRecords.h"
@@ -11,10 +11,16 @@
 #include "core/Program.h"
 #include "dialogs/Modal.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -51,32 +57,101 @@ frmScoreEntry &freshForm()
     return form;
 }
 
+// The toolkit's own widgets doing an add's visible work: two line edits, a list and a button whose
+// click appends the line, empties both boxes and puts the focus back, as the form's add does.
+class BareForm {
+public:
+    BareForm()
+    {
+        mCode.setParent(&mWindow);
+        mScore.setParent(&mWindow);
+        mList.setParent(&mWindow);
+        mAdd.setParent(&mWindow);
+        mCode.setGeometry(40, 24, 73, 18);
+        mScore.setGeometry(40, 48, 73, 18);
+        mList.setGeometry(136, 24, 89, 64);
+        mAdd.setGeometry(72, 96, 49, 25);
+        mWindow.resize(235, 132);
+        // One line an entry, none wider than the list shows, as the form's list box has it.
+        mList.setUniformItemSizes(true);
+        mList.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QObject::connect(&mAdd, &QPushButton::clicked, [this] {
+            mList.addItem(mCode.text().trimmed().leftJustified(10) + QLatin1Char(' ') + mScore.text().trimmed());
+            mCode.clear();
+            mScore.clear();
+            mCode.setFocus();
+        });
+        mWindow.show();
+    }
+    void add(int k)
+    {
+        mCode.setText(QStringLiteral("学%1").arg(k, 6, 10, QLatin1Char('0')));
+        mScore.setText(QString::number(k % 201 - 100));
+        mAdd.click();
+    }
+
+private:
+    QWidget mWindow;
+    QLineEdit mCode, mScore;
+    QListWidget mList;
+    QPushButton mAdd;
+};
+
+// Adding 32,767 entries one by one, each add followed by the events it posted (the repaints, what
+// is told to a screen reader), as the event loop runs them between a user's clicks. The adds go in
+// blocks of 1,000, each beside a block of the same adds on the bare form, the order turning round
+// from one block to the next. Reported: the cost of one add and its ratio to the bare form's in the
+// first and the last block, and how each grew from the first block to the last.
 void BM_AddEntries(benchmark::State &state)
 {
     constexpr int kBlock = 1000;
-    std::vector<double> firstAdds, lastAdds, growth, runs;
+    std::vector<double> firstAdds, lastAdds, firstRatios, lastRatios, growth, bareGrowth, runs;
     for (auto _ : state) {
         frmScoreEntry &form = freshForm();
-        double first = 0, last = 0, all = 0;
-        for (int k = 0; k < kMaxEntries; ++k) {
-            const double seconds = bench::secondsOf([&] { addEntry(form, k); });
-            all += seconds;
-            if (k < kBlock)
-                first += seconds;
-            if (k >= kMaxEntries - kBlock)
-                last += seconds;
+        auto bare = std::make_unique<BareForm>();
+        QCoreApplication::processEvents();
+        bench::Pairs blocks;
+        for (int from = 0; from < kMaxEntries; from += kBlock) {
+            const int to = std::min<int>(from + kBlock, kMaxEntries);
+            bench::runPair(
+                blocks,
+                [&] {
+                    for (int k = from; k < to; ++k) {
+                        addEntry(form, k);
+                        QCoreApplication::processEvents();
+                    }
+                },
+                [&] {
+                    for (int k = from; k < to; ++k) {
+                        bare->add(k);
+                        QCoreApplication::processEvents();
+                    }
+                });
+            blocks.subject.back() /= to - from;
+            blocks.baseline.back() /= to - from;
         }
+        double all = 0;
+        for (std::size_t b = 0; b < blocks.subject.size(); ++b)
+            all += blocks.subject[b] * std::min<int>(kBlock, kMaxEntries - int(b) * kBlock);
         state.SetIterationTime(all);
         runs.push_back(all);
-        firstAdds.push_back(first / kBlock);
-        lastAdds.push_back(last / kBlock);
-        growth.push_back(last / first);
+        // The last whole block, so that both ends average as many adds.
+        const std::size_t last = blocks.subject.size() - 2;
+        firstAdds.push_back(blocks.subject.front());
+        lastAdds.push_back(blocks.subject[last]);
+        firstRatios.push_back(blocks.ratio.front());
+        lastRatios.push_back(blocks.ratio[last]);
+        growth.push_back(blocks.subject[last] / blocks.subject.front());
+        bareGrowth.push_back(blocks.baseline[last] / blocks.baseline.front());
     }
     // The medians of all runs.
     state.counters["median_ms"] = bench::median(runs) * 1e3;
     state.counters["first_add_us"] = bench::median(firstAdds) * 1e6;
     state.counters["last_add_us"] = bench::median(lastAdds) * 1e6;
+    state.counters["first_x_bare"] = bench::median(firstRatios);
+    state.counters["last_x_bare"] = bench::median(lastRatios);
     state.counters["last_vs_first"] = bench::median(growth);
+    state.counters["bare_last_vs_first"] = bench::median(bareGrowth);
 }
 BENCHMARK(BM_AddEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

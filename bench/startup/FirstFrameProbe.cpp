@@ -4,28 +4,16 @@
 // of any window has been flushed, it prints the moment (the monotonic clock, in nanoseconds)
 // on standard output with the process's own peak memory (VmHWM: a child's ru_maxrss from wait4
 // would start at its parent's size), and ends the process at once, before any tear-down.
+#include "MeasuredChild.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <unistd.h>
 
 namespace {
-
-long peakKiB()
-{
-    long peak = -1;
-    if (FILE *status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1)
-                break;
-        std::fclose(status);
-    }
-    return peak;
-}
 
 class FirstFrame : public QObject {
 protected:
@@ -37,10 +25,7 @@ protected:
             mSeen = true;
             // Once this paint has been flushed to the window.
             QTimer::singleShot(0, [] {
-                timespec now{};
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                std::printf("first-frame %lld peak-KiB %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                            peakKiB());
+                std::printf("first-frame %lld peak-KiB %ld\n", bench::monotonicNanoseconds(), bench::ownPeakKiB());
                 std::fflush(stdout);
                 _exit(0);
             });

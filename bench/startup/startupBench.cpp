@@ -2,27 +2,21 @@
 // shipped program against two windows of the plain toolkit started right beside it, one with the
 // same controls built from the program's own layout table (in the same fonts), and one of the
 // same size with nothing in it. The first-frame probe is loaded into all three alike.
+#include "MeasuredChild.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -100,74 +94,19 @@ std::vector<std::string> emptyWindowArguments(const std::string &program)
     return {fields[1], fields[2], fields[3]};
 }
 
-long long monotonicNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
 // Starts the process with the probe loaded and waits for it to report its first frame and end.
 // A process that shows no frame within a while is stopped and counts as failed.
 Run startOnce(const std::vector<std::string> &command)
 {
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e)
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0
-            && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
-            env.emplace_back(*e);
-    env.emplace_back("XDG_CONFIG_HOME=" + settingsFolder());
-    env.emplace_back("QT_QPA_PLATFORM=offscreen");
-    env.emplace_back(std::string("LD_PRELOAD=") + FIRST_FRAME_PROBE);
-    std::vector<char *> envp;
-    for (std::string &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<char *> argv;
-    for (const std::string &a : command)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const long long start = monotonicNanoseconds();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return {};
-    }
-    std::string said;
-    const long long deadline = start + 30'000'000'000LL;
-    for (;;) {
-        pollfd readable{out[0], POLLIN, 0};
-        const long long left = (deadline - monotonicNanoseconds()) / 1'000'000;
-        if (left <= 0 || poll(&readable, 1, int(left)) <= 0) {
-            kill(pid, SIGKILL);
-            break;
-        }
-        char buffer[256];
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        said.append(buffer, std::size_t(n));
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const bench::ChildRun child = bench::runChild(
+        command,
+        {"XDG_CONFIG_HOME=" + settingsFolder(), "QT_QPA_PLATFORM=offscreen", std::string("LD_PRELOAD=") + FIRST_FRAME_PROBE},
+        true, 30);
     long long frame = 0;
     long peak = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
-        || std::sscanf(said.c_str(), "first-frame %lld peak-KiB %ld", &frame, &peak) != 2)
+    if (!child.succeeded || std::sscanf(child.said.c_str(), "first-frame %lld peak-KiB %ld", &frame, &peak) != 2)
         return {};
-    return {double(frame - start) / 1e9, peak};
+    return {double(frame - child.started) / 1e9, peak};
 }
 
 void startUp(benchmark::State &state, const Program &started)

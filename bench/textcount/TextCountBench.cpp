@@ -7,8 +7,8 @@
 // The headline is the count after an edit: a key typed into the box (a digit, or a backspace
 // taking it out again) somewhere in the text before each count, as a user edits and counts
 // again. The edit itself is timed too, against the same plain pass, so that no work hides in it.
-// Beside it: the count after the whole text is put into the box anew (all of it read), the count
-// of an unchanged text, and the count alone.
+// Beside it: the count after the whole text is put into the box anew (all of it read, over 16 and
+// 64 MiB), the count of an unchanged text, and the count alone.
 #include "BenchMain.h"
 #include "PairedRatio.h"
 #include "TextCounts.h"
@@ -19,22 +19,24 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <map>
 #include <random>
 
 namespace {
 
-const QString &longText()
+// A text of that many MiB (half as many Mi 16-bit characters), made once.
+const QString &longText(int mebibytes = 16)
 {
-    static const QString text = [] {
+    static std::map<int, QString> texts;
+    QString &text = texts[mebibytes];
+    if (text.isEmpty()) {
         const QString line = QStringLiteral("Score 95 for A01, 张三 got ８８ points; abcXYZ 0123456789 统计与转换 ok\r\n");
-        QString all;
-        const qsizetype size = 8 * 1024 * 1024;
-        all.reserve(size);
-        while (all.size() + line.size() <= size)
-            all += line;
-        all += QString(size - all.size(), QLatin1Char('x'));
-        return all;
-    }();
+        const qsizetype size = qsizetype(mebibytes) * 512 * 1024;
+        text.reserve(size);
+        while (text.size() + line.size() <= size)
+            text += line;
+        text += QString(size - text.size(), QLatin1Char('x'));
+    }
     return text;
 }
 
@@ -106,17 +108,25 @@ BENCHMARK_CAPTURE(BM_CountAfterEdit, digits, &frmTextCount::mnuNum)->UseManualTi
 BENCHMARK_CAPTURE(BM_CountAfterEdit, lowerCase, &frmTextCount::mnuLow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_CAPTURE(BM_CountAfterEdit, upperCase, &frmTextCount::mnuCap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// The whole text put into the box anew before each count, so that each reads all of it.
+// The whole text put into the box anew before each count, so that each reads all of it; a text of
+// 16 and of 64 MiB, whose times must keep to the ratio of their sizes as the baseline's do.
 void BM_CountAfterNewText(benchmark::State &state, forms::MenuItem *const frmTextCount::*item)
 {
     frmTextCount &form = formWithLongText();
+    const QString &text = longText(int(state.range(0)));
     qsizetype baseline = 0;
     bench::runPaired(
-        state, [&] { countWith(form, item); }, [&] { benchmark::DoNotOptimize(baseline = plainPass(longText())); },
-        [&] { form.Text1->setText(longText()); });
+        state, [&] { countWith(form, item); }, [&] { benchmark::DoNotOptimize(baseline = plainPass(text)); },
+        [&] { form.Text1->setText(text); });
+    form.Text1->setText(longText());
     state.SetLabel(form.Label1->caption().toStdString());
 }
-BENCHMARK_CAPTURE(BM_CountAfterNewText, digits, &frmTextCount::mnuNum)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK_CAPTURE(BM_CountAfterNewText, digits, &frmTextCount::mnuNum)
+    ->Arg(16)
+    ->Arg(64)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 
 // The same text counted again and again, unchanged.
 void BM_CountUnchanged(benchmark::State &state, forms::MenuItem *const frmTextCount::*item)

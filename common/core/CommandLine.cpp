@@ -2,6 +2,7 @@
 
 #include "core/Version.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
@@ -129,12 +130,20 @@ CommandLine::Parsed CommandLine::parse(const QStringList &arguments)
             const QString &option = unknown.first();
             return error(QStringLiteral("未知选项 %1%2").arg(option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), option));
         }
-        // The toolkit's other refusals name the option between quotes.
+        // The toolkit's other refusals name the option in its own words, in the language of its
+        // texts when they are installed: read by the toolkit's own pattern for each.
         const QString reason = mParser.errorText();
-        const QString option = QRegularExpression(QStringLiteral("'([^']*)'")).match(reason).captured(1);
-        if (reason.startsWith(QLatin1String("Missing value")))
+        const auto optionIn = [&reason](const char *pattern) {
+            const QStringList around = QCommandLineParser::tr(pattern).split(QStringLiteral("%1"));
+            if (around.size() != 2)
+                return QString();
+            const QRegularExpression form(QRegularExpression::anchoredPattern(
+                QRegularExpression::escape(around.at(0)) + QStringLiteral("(.+)") + QRegularExpression::escape(around.at(1))));
+            return form.match(reason).captured(1);
+        };
+        if (const QString option = optionIn("Missing value after '%1'."); !option.isEmpty())
             return error(QStringLiteral("选项 %1 缺少值").arg(option));
-        if (reason.startsWith(QLatin1String("Unexpected value")))
+        if (const QString option = optionIn("Unexpected value after '%1'."); !option.isEmpty())
             return error(QStringLiteral("选项 %1 不带值").arg(option));
         return error(QStringLiteral("命令行有误（%1）").arg(reason));
     }

@@ -16,6 +16,11 @@ RuntimeError providerNotFound(const QString &provider)
     return RuntimeError(3706, QStringLiteral("找不到提供程序“%1”，它可能未正确安装。").arg(provider));
 }
 
+RuntimeError providerModuleMissing(const QString &provider, const QString &module, const QString &reason)
+{
+    return RuntimeError(3706, QStringLiteral("找不到提供程序“%1”的模块“%2”（%3），它可能未正确安装。").arg(provider, module, reason));
+}
+
 RuntimeError noDataSource()
 {
     return RuntimeError(3706, QStringLiteral("连接字符串没有指明要打开的数据库。"));
@@ -59,6 +64,21 @@ RuntimeError columnNotFound(const QString &source, const QString &column)
 RuntimeError commandFailed(const QString &source, const QString &reason)
 {
     return RuntimeError(3075, QStringLiteral("无法在数据库“%1”上执行命令：%2").arg(source, reason));
+}
+
+RuntimeError commandTimedOut(const QString &source, int seconds)
+{
+    return commandFailed(source, QStringLiteral("命令超过了 %1 秒的时间限制。").arg(seconds));
+}
+
+RuntimeError valueTooLarge(const QString &source, int limitBytes)
+{
+    return commandFailed(source, QStringLiteral("结果中的值或行超过了 %1 MB，无法显示。").arg(limitBytes / (1024 * 1024)));
+}
+
+RuntimeError outOfMemory(const QString &source)
+{
+    return RuntimeError(7, QStringLiteral("无法读取数据库“%1”的记录：内存不足。").arg(source));
 }
 
 RuntimeError serverUnavailable(const QString &source, const QString &reason)

@@ -8,6 +8,7 @@ namespace forms {
 // opened or run. `source` is the database as the connection string names it.
 namespace DataError {
 RuntimeError providerNotFound(const QString &provider);                       // 3706
+RuntimeError providerModuleMissing(const QString &provider, const QString &module, const QString &reason); // 3706
 RuntimeError noDataSource();                                                  // 3706
 RuntimeError fileNotFound(const QString &source);                             // 3024
 RuntimeError fileLocked(const QString &source);                               // 3045
@@ -17,6 +18,9 @@ RuntimeError damaged(const QString &source);                                  //
 RuntimeError tableNotFound(const QString &source, const QString &table);      // 3078
 RuntimeError columnNotFound(const QString &source, const QString &column);    // 3061
 RuntimeError commandFailed(const QString &source, const QString &reason);     // 3075
+RuntimeError commandTimedOut(const QString &source, int seconds);             // 3075
+RuntimeError valueTooLarge(const QString &source, int limitBytes);            // 3075
+RuntimeError outOfMemory(const QString &source);                              // 7
 RuntimeError serverUnavailable(const QString &source, const QString &reason); // 3151
 RuntimeError timedOut(const QString &source);                                 // 3146
 RuntimeError readerUnavailable(const QString &program, const QString &reason);  // 3706

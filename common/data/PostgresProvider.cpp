@@ -1,18 +1,23 @@
+#include "core/Program.h"
 #include "data/DataErrors.h"
+#include "data/PostgresClient.h"
+#include "data/PostgresCommandScanner.h"
 #include "data/Provider.h"
 #include "text/Conversions.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
-#include <libpq-fe.h>
+#include <dlfcn.h>
+#include <new>
 
 namespace forms::provider {
 
 namespace {
 
 // The server's type numbers (pg_type.oid) the provider reads as more than text.
-enum TypeOid : Oid {
+enum TypeOid : unsigned {
     BoolOid = 16,
     ByteaOid = 17,
     Int8Oid = 20,
@@ -29,7 +34,7 @@ enum TypeOid : Oid {
     NumericOid = 1700,
 };
 
-FieldType fieldType(Oid type)
+FieldType fieldType(unsigned type)
 {
     switch (type) {
     case BoolOid:
@@ -101,7 +106,7 @@ QVariant dateTimeValue(const QString &text)
     return value.isValid() ? QVariant(value) : exact(text);
 }
 
-QVariant fieldValue(Oid type, const char *data, int length)
+QVariant fieldValue(unsigned type, const char *data, int length)
 {
     const QString text = QString::fromUtf8(data, length);
     switch (type) {
@@ -146,265 +151,93 @@ QVariant fieldValue(Oid type, const char *data, int length)
     }
 }
 
-// The command text as the server's grammar cuts it: quoted text ('…', E'…', $tag$…$tag$), quoted
-// names ("…"), comments (--, nested /* */) and the rest.
-class CommandScanner {
-public:
-    explicit CommandScanner(const QString &text) : mText(text) {}
-
-    // Copies the text, giving the square brackets that quote a name in the commands the programs
-    // were written with as the server's double quotes. A bracket where an array or a subscript may
-    // stand (after a name, `array`, a closing bracket or parenthesis) is the server's own.
-    QString serverCommand()
-    {
-        QString command;
-        QString lastWord;     // the word just before, lower case; empty after anything else
-        QChar lastSymbol;     // the symbol just before, where the last token was one
-        bool lastQuotedName = false;
-        int arrayDepth = 0;   // inside the server's own brackets, every bracket is the server's
-        mAt = 0;
-        while (mAt < mText.size()) {
-            const qsizetype start = mAt;
-            const Token token = nextToken();
-            const QStringView piece = QStringView(mText).mid(start, mAt - start);
-            if (token == Token::Blank || token == Token::Comment) {
-                command += piece;
-                continue;
-            }
-            if (token == Token::Symbol && piece == QLatin1String("[") && arrayDepth == 0 && opensName(lastWord, lastSymbol, lastQuotedName)) {
-                const qsizetype close = mText.indexOf(QLatin1Char(']'), mAt);
-                if (close >= 0) {
-                    QString name = mText.mid(mAt, close - mAt);
-                    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-                    command += QLatin1Char('"') + name + QLatin1Char('"');
-                    mAt = close + 1;
-                    lastWord.clear();
-                    lastSymbol = QChar();
-                    lastQuotedName = true;
-                    continue;
-                }
-            }
-            if (token == Token::Symbol && piece == QLatin1String("["))
-                ++arrayDepth;
-            else if (token == Token::Symbol && piece == QLatin1String("]") && arrayDepth > 0)
-                --arrayDepth;
-            command += piece;
-            lastWord = token == Token::Word ? piece.toString().toLower() : QString();
-            lastSymbol = token == Token::Symbol ? piece.at(0) : QChar();
-            lastQuotedName = token == Token::QuotedName;
-        }
-        return command;
-    }
-
-    // Whether anything but blanks, comments and semicolons follows the first statement.
-    bool hasSeveralStatements()
-    {
-        mAt = 0;
-        bool statement = false;
-        bool ended = false;
-        while (mAt < mText.size()) {
-            const qsizetype start = mAt;
-            const Token token = nextToken();
-            if (token == Token::Blank || token == Token::Comment)
-                continue;
-            if (token == Token::Symbol && mText.at(start) == QLatin1Char(';')) {
-                ended = statement;
-                continue;
-            }
-            if (ended)
-                return true;
-            statement = true;
-        }
-        return false;
-    }
-
-private:
-    enum class Token { Blank, Comment, Word, QuotedName, Text, Symbol };
-
-    static bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c.unicode() >= 0x80; }
-    static bool isWordPart(QChar c) { return isWordStart(c) || c.isDigit() || c == QLatin1Char('$'); }
-
-    // A bracket opens a quoted name at the start, after a symbol other than a closing one, after a
-    // keyword that a name may follow, never after a name (a subscript) or `array`.
-    static bool opensName(const QString &word, QChar symbol, bool quotedName)
-    {
-        if (quotedName)
-            return false;
-        if (!symbol.isNull())
-            return symbol != QLatin1Char(')') && symbol != QLatin1Char(']');
-        if (word.isEmpty())
-            return true;
-        static const QStringList keywords = {
-            QStringLiteral("select"), QStringLiteral("from"),     QStringLiteral("join"),   QStringLiteral("where"),
-            QStringLiteral("and"),    QStringLiteral("or"),       QStringLiteral("not"),    QStringLiteral("on"),
-            QStringLiteral("by"),     QStringLiteral("as"),       QStringLiteral("having"), QStringLiteral("distinct"),
-            QStringLiteral("all"),    QStringLiteral("when"),     QStringLiteral("then"),   QStringLiteral("else"),
-            QStringLiteral("case"),   QStringLiteral("in"),       QStringLiteral("is"),     QStringLiteral("like"),
-            QStringLiteral("ilike"),  QStringLiteral("between"),  QStringLiteral("union"),  QStringLiteral("except"),
-            QStringLiteral("intersect"), QStringLiteral("order"), QStringLiteral("group"),  QStringLiteral("with"),
-            QStringLiteral("using"),  QStringLiteral("over"),     QStringLiteral("partition"), QStringLiteral("table"),
-            QStringLiteral("only"),   QStringLiteral("lateral"),  QStringLiteral("set"),    QStringLiteral("into"),
-            QStringLiteral("values"), QStringLiteral("exists"),   QStringLiteral("any"),    QStringLiteral("some"),
-            QStringLiteral("asc"),    QStringLiteral("desc"),     QStringLiteral("limit"),  QStringLiteral("offset"),
-            QStringLiteral("top"),    QStringLiteral("distinctrow"), QStringLiteral("end"), QStringLiteral("returning")};
-        return keywords.contains(word);
-    }
-
-    QChar at(qsizetype i) const { return i < mText.size() ? mText.at(i) : QChar(); }
-
-    Token nextToken()
-    {
-        const QChar c = mText.at(mAt);
-        if (c.isSpace()) {
-            while (mAt < mText.size() && mText.at(mAt).isSpace())
-                ++mAt;
-            return Token::Blank;
-        }
-        if (c == QLatin1Char('-') && at(mAt + 1) == QLatin1Char('-')) {
-            const qsizetype end = mText.indexOf(QLatin1Char('\n'), mAt);
-            mAt = end < 0 ? mText.size() : end;
-            return Token::Comment;
-        }
-        if (c == QLatin1Char('/') && at(mAt + 1) == QLatin1Char('*')) {
-            int depth = 0;
-            while (mAt < mText.size()) {
-                if (mText.at(mAt) == QLatin1Char('/') && at(mAt + 1) == QLatin1Char('*')) {
-                    ++depth;
-                    mAt += 2;
-                } else if (mText.at(mAt) == QLatin1Char('*') && at(mAt + 1) == QLatin1Char('/')) {
-                    mAt += 2;
-                    if (--depth == 0)
-                        break;
-                } else {
-                    ++mAt;
-                }
-            }
-            return Token::Comment;
-        }
-        if (c == QLatin1Char('\'')) {
-            skipQuoted(QLatin1Char('\''), false);
-            return Token::Text;
-        }
-        if (c == QLatin1Char('"')) {
-            skipQuoted(QLatin1Char('"'), false);
-            return Token::QuotedName;
-        }
-        if (c == QLatin1Char('$')) {
-            // $1 is a parameter; $$ or $tag$ opens text that ends at the same tag.
-            qsizetype end = mAt + 1;
-            while (end < mText.size() && isWordPart(mText.at(end)) && mText.at(end) != QLatin1Char('$'))
-                ++end;
-            if (at(end) == QLatin1Char('$') && !at(mAt + 1).isDigit()) {
-                const QString tag = mText.mid(mAt, end + 1 - mAt);
-                const qsizetype close = mText.indexOf(tag, end + 1);
-                mAt = close < 0 ? mText.size() : close + tag.size();
-                return Token::Text;
-            }
-            mAt = end;
-            return Token::Word;
-        }
-        if (isWordStart(c)) {
-            // E'…' is text in which a backslash escapes the next character.
-            if ((c == QLatin1Char('e') || c == QLatin1Char('E')) && at(mAt + 1) == QLatin1Char('\'')) {
-                ++mAt;
-                skipQuoted(QLatin1Char('\''), true);
-                return Token::Text;
-            }
-            while (mAt < mText.size() && isWordPart(mText.at(mAt)))
-                ++mAt;
-            return Token::Word;
-        }
-        if (c.isDigit()) {
-            while (mAt < mText.size() && (mText.at(mAt).isLetterOrNumber() || mText.at(mAt) == QLatin1Char('.')))
-                ++mAt;
-            return Token::Word;
-        }
-        ++mAt;
-        return Token::Symbol;
-    }
-
-    // From an opening quote past its closing one; a doubled quote stands for itself.
-    void skipQuoted(QChar quote, bool backslashEscapes)
-    {
-        ++mAt;
-        while (mAt < mText.size()) {
-            const QChar c = mText.at(mAt++);
-            if (backslashEscapes && c == QLatin1Char('\\')) {
-                ++mAt;
-            } else if (c == quote) {
-                if (at(mAt) != quote)
-                    return;
-                ++mAt;
-            }
-        }
-    }
-
-    const QString &mText;
-    qsizetype mAt = 0;
-};
-
-QString errorField(const PGresult *result, int field)
+[[noreturn]] void raiseFailure(const QString &source, const postgres::Failure &failure, int commandTimeout)
 {
-    return QString::fromUtf8(PQresultErrorField(result, field)).trimmed();
-}
-
-[[noreturn]] void raiseServerError(const QString &source, const PGresult *result, PGconn *connection, int commandTimeout)
-{
-    const QString state = errorField(result, PG_DIAG_SQLSTATE);
-    QString text = errorField(result, PG_DIAG_MESSAGE_PRIMARY);
-    if (text.isEmpty())
-        text = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+    const QString text = QString::fromStdString(failure.message);
+    switch (failure.kind) {
+    case postgres::Failure::Kind::TimedOut:
+        throw DataError::commandTimedOut(source, commandTimeout);
+    case postgres::Failure::Kind::Connection:
+        throw DataError::serverUnavailable(source, text);
+    default:
+        break;
+    }
     const QRegularExpressionMatch named = QRegularExpression(QStringLiteral("\"([^\"]*)\"")).match(text);
-    if (state == QLatin1String("42P01"))
+    if (failure.state == "42P01")
         throw DataError::tableNotFound(source, named.hasMatch() ? named.captured(1) : text);
-    if (state == QLatin1String("42703"))
+    if (failure.state == "42703")
         throw DataError::columnNotFound(source, named.hasMatch() ? named.captured(1) : text);
-    if (state == QLatin1String("57014"))
-        throw DataError::commandFailed(source, QStringLiteral("命令超过了 %1 秒的时间限制（%2）。").arg(commandTimeout).arg(text));
+    if (failure.state == "57014")
+        throw DataError::commandTimedOut(source, commandTimeout);
     throw DataError::commandFailed(source, text);
 }
 
-using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
-using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+// The module that holds the server's client library, opened on first use and never closed: it
+// lies beside the runtime library, in the build tree and once installed alike.
+postgres::Connect connectFunction()
+{
+    static postgres::Connect function = nullptr;
+    if (function)
+        return function;
+    const QString path = Program::runtimeFolder() + QStringLiteral("/" FORMS_POSTGRES_MODULE);
+    void *module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        throw DataError::providerModuleMissing(QStringLiteral("PostgreSQL"), path, QString::fromLocal8Bit(dlerror()));
+    function = reinterpret_cast<postgres::Connect>(dlsym(module, postgres::connectSymbol));
+    if (!function)
+        throw DataError::providerModuleMissing(QStringLiteral("PostgreSQL"), path, QString::fromLocal8Bit(dlerror()));
+    return function;
+}
 
 // A server's rows, read through a cursor of the server's a batch at a time, so the first rows show
-// while the server still has the rest. The connection lives as long as the record set; its one
-// transaction only reads, as the server enforces.
+// while the server still has the rest. The session lives as long as the record set; its one
+// transaction only reads, as the server enforces. No statement waits past the time limit.
 class ServerRecordSet : public RecordSet {
 public:
-    ServerRecordSet(Connection connection, const QString &commandText, const QString &source, const Command &command)
-        : mConnection(std::move(connection)), mSource(source),
+    ServerRecordSet(std::unique_ptr<postgres::Session> session, const QString &commandText, const QString &source, const Command &command)
+        : mSession(std::move(session)), mSource(source),
           mTimeout(command.commandTimeout > 0 ? command.commandTimeout : 30),
           mFetch(QStringLiteral("fetch forward %1 from forms_rows").arg(std::clamp(command.batchSize, 1, 100000)).toUtf8())
     {
         run("begin transaction read only");
         // The extended protocol takes exactly one statement: a text holding more is refused by the
         // server, never run in part.
-        const QByteArray declare = (QStringLiteral("declare forms_rows no scroll cursor for ") + commandText).toUtf8();
-        check(Result(PQexecParams(mConnection.get(), declare.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0), PQclear), PGRES_COMMAND_OK);
+        run((QStringLiteral("declare forms_rows no scroll cursor for ") + commandText).toUtf8());
         fetch();
-        for (int i = 0; i < PQnfields(mBatch.get()); ++i)
-            mFields.push_back({QString::fromUtf8(PQfname(mBatch.get(), i)), fieldType(PQftype(mBatch.get(), i))});
+        for (int i = 0; i < mBatch->fieldCount(); ++i)
+            mFields.push_back({QString::fromUtf8(mBatch->fieldName(i)), fieldType(mBatch->fieldType(i))});
         mTypes.resize(mFields.size());
         for (std::size_t i = 0; i < mFields.size(); ++i)
-            mTypes[i] = PQftype(mBatch.get(), int(i));
+            mTypes[i] = mBatch->fieldType(int(i));
+        if (mSession->isSuperuser())
+            mWarnings << QStringLiteral("以超级用户身份连接了数据库“%1”：只读事务挡不住超级用户的写入，"
+                                        "请改用只能读的角色（NOSUPERUSER，只有 SELECT 权限）。")
+                             .arg(mSource);
     }
 
     bool next(std::vector<QVariant> &row) override
     {
-        if (mRow >= PQntuples(mBatch.get())) {
+        if (mRow >= mBatch->count()) {
             if (mDone)
                 return false;
             fetch();
-            if (mRow >= PQntuples(mBatch.get()))
+            if (mRow >= mBatch->count())
                 return false;
         }
-        row.resize(mFields.size());
-        for (std::size_t i = 0; i < mFields.size(); ++i) {
-            const int column = int(i);
-            row[i] = PQgetisnull(mBatch.get(), mRow, column)
-                         ? QVariant()
-                         : fieldValue(mTypes[i], PQgetvalue(mBatch.get(), mRow, column), PQgetlength(mBatch.get(), mRow, column));
+        // A batch that fits in memory can still be more than is left once converted: the reading
+        // ends with the provider's error, never with the program.
+        try {
+            row.resize(mFields.size());
+            for (std::size_t i = 0; i < mFields.size(); ++i) {
+                const int column = int(i);
+                row[i] = mBatch->isNull(mRow, column) ? QVariant()
+                                                       : fieldValue(mTypes[i], mBatch->value(mRow, column), mBatch->length(mRow, column));
+            }
+        } catch (const std::bad_alloc &) {
+            mDone = true;
+            mRow = mBatch->count();
+            row.clear();
+            throw DataError::outOfMemory(mSource);
         }
         ++mRow;
         return true;
@@ -415,33 +248,29 @@ private:
     // cannot read on without one.
     void fetch()
     {
-        run(QStringLiteral("set local statement_timeout = %1").arg(qint64(mTimeout) * 1000).toUtf8());
-        Result batch(PQexecParams(mConnection.get(), mFetch.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0), PQclear);
         mDone = true;
-        check(batch, PGRES_TUPLES_OK);
+        run(QStringLiteral("set local statement_timeout = %1").arg(qint64(mTimeout) * 1000).toUtf8());
+        std::unique_ptr<postgres::Rows> batch = run(mFetch);
         mBatch = std::move(batch);
         mRow = 0;
-        mDone = PQntuples(mBatch.get()) == 0;
+        mDone = mBatch->count() == 0;
     }
 
-    void run(const QByteArray &statement)
+    std::unique_ptr<postgres::Rows> run(const QByteArray &statement)
     {
-        check(Result(PQexecParams(mConnection.get(), statement.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0), PQclear),
-              PGRES_COMMAND_OK);
+        std::unique_ptr<postgres::Rows> rows;
+        postgres::Failure failure;
+        if (!mSession->run(statement.constData(), mTimeout, &rows, &failure))
+            raiseFailure(mSource, failure, mTimeout);
+        return rows;
     }
 
-    void check(const Result &result, ExecStatusType expected)
-    {
-        if (!result || PQresultStatus(result.get()) != expected)
-            raiseServerError(mSource, result.get(), mConnection.get(), mTimeout);
-    }
-
-    Connection mConnection;
+    std::unique_ptr<postgres::Session> mSession;
     QString mSource;
     int mTimeout;
     QByteArray mFetch;
-    Result mBatch{nullptr, PQclear};
-    std::vector<Oid> mTypes;
+    std::unique_ptr<postgres::Rows> mBatch;
+    std::vector<unsigned> mTypes;
     int mRow = 0;
     bool mDone = false;
 };
@@ -469,6 +298,7 @@ std::unique_ptr<RecordSet> openPostgres(const ConnectionString &connection, cons
             throw DataError::commandFailed(source, QStringLiteral("命令文本只能是一条语句，其后的语句不会执行。"));
         text = scanner.serverCommand();
     }
+    const postgres::Connect connect = connectFunction();
 
     const int commandTimeout = command.commandTimeout > 0 ? command.commandTimeout : 30;
     // Every session only reads and every statement has a time limit, both set by the server from
@@ -478,12 +308,19 @@ std::unique_ptr<RecordSet> openPostgres(const ConnectionString &connection, cons
                                    .arg(qint64(commandTimeout) * 1000)
                                    .toUtf8();
     const QByteArray timeout = QByteArray::number(std::max(command.connectionTimeout, 1));
+    // A server that dies or drops off the network while a batch is read is noticed by the
+    // connection itself: probes after 10 s of silence, 3 unanswered ones 5 s apart end it, and so
+    // does data left unacknowledged for longer than the time limit.
+    const QByteArray unacknowledged = QByteArray::number(qint64(commandTimeout) * 1000);
     const QByteArray databaseName = database.toUtf8();
     const QByteArray hostName = host.toUtf8();
     const QByteArray port = connection.value(QStringLiteral("Port")).toUtf8();
     const QByteArray user = connection.value(QStringLiteral("User ID")).toUtf8();
-    std::vector<const char *> keys = {"dbname", "connect_timeout", "options", "client_encoding", "application_name"};
-    std::vector<const char *> values = {databaseName.constData(), timeout.constData(), options.constData(), "UTF8", "coursework"};
+    std::vector<const char *> keys = {"dbname",     "connect_timeout",     "options",           "client_encoding",
+                                      "application_name", "keepalives",    "keepalives_idle",   "keepalives_interval",
+                                      "keepalives_count", "tcp_user_timeout"};
+    std::vector<const char *> values = {databaseName.constData(), timeout.constData(), options.constData(), "UTF8",
+                                        "coursework", "1", "10", "5", "3", unacknowledged.constData()};
     if (!hostName.isEmpty()) {
         keys.push_back("host");
         values.push_back(hostName.constData());
@@ -498,12 +335,11 @@ std::unique_ptr<RecordSet> openPostgres(const ConnectionString &connection, cons
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    Connection server(PQconnectdbParams(keys.data(), values.data(), 0), PQfinish);
-    if (!server || PQstatus(server.get()) != CONNECTION_OK)
-        throw DataError::serverUnavailable(source, server ? QString::fromUtf8(PQerrorMessage(server.get())).trimmed() : QString());
-    // The server's notices are no concern of the user's.
-    PQsetNoticeProcessor(server.get(), [](void *, const char *) {}, nullptr);
-    return std::make_unique<ServerRecordSet>(std::move(server), text, source, command);
+    postgres::Failure failure;
+    std::unique_ptr<postgres::Session> session(connect(keys.data(), values.data(), &failure));
+    if (!session)
+        throw DataError::serverUnavailable(source, QString::fromStdString(failure.message));
+    return std::make_unique<ServerRecordSet>(std::move(session), text, source, command);
 }
 
 } // namespace forms::provider

@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -39,12 +40,17 @@ public:
 
     const std::vector<Field> &fields() const { return mFields; }
 
+    // What the user of a tool should know that is no failure (the query tool prints it; the
+    // programs log nothing).
+    const QStringList &warnings() const { return mWarnings; }
+
     // The next row's values in field order; false once every row has been read. A failure while
     // reading raises a runtime error.
     virtual bool next(std::vector<QVariant> &row) = 0;
 
 protected:
     std::vector<Field> mFields;
+    QStringList mWarnings;
 };
 
 } // namespace forms

@@ -5,6 +5,8 @@
 #include "data/Csv.h"
 #include "text/Conversions.h"
 
+#include <new>
+
 #include <QDateTime>
 
 namespace forms {
@@ -106,6 +108,12 @@ void RecordSetModel::fetchMore(const QModelIndex &parent)
         // is told once.
         mAtEnd = true;
         msgBox(error.message(), MsgBoxStyle::Critical);
+    } catch (const std::bad_alloc &) {
+        // Keeping the rows can need more than the memory left, even where each row could be read.
+        mAtEnd = true;
+        batch.clear();
+        batch.shrink_to_fit();
+        msgBox(QStringLiteral("内存不足，无法读取更多的记录。"), MsgBoxStyle::Critical);
     }
     if (batch.empty())
         return;

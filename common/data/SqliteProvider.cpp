@@ -19,7 +19,7 @@ std::unique_ptr<RecordSet> openSqlite(const ConnectionString &connection, const 
     sqlite3_busy_timeout(db.get(), 1000);
     const QString text = command.type == CommandTable ? wholeTableCommand(command.text) : command.text;
     try {
-        return std::make_unique<SqliteRecordSet>(db, text, source);
+        return std::make_unique<SqliteRecordSet>(db, text, source, command.commandTimeout);
     } catch (const RuntimeError &) {
         const int code = sqlite3_errcode(db.get());
         if (code == SQLITE_NOTADB)

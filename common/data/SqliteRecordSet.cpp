@@ -5,6 +5,11 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <sqlite3.h>
 
 namespace forms {
@@ -140,15 +145,180 @@ int onlyReading(void *authorization, int action, const char *, const char *name,
 
 } // namespace
 
+// The deadline of the command running on a database; none while no time limit is armed.
+struct SqliteClock {
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    bool passed = false;
+};
+
+namespace {
+
+// Closes the database; it also owns the clock its progress handler reads.
+struct SqliteCloser {
+    std::shared_ptr<SqliteClock> clock;
+    void operator()(sqlite3 *db) const { sqlite3_close(db); }
+};
+
+int onProgress(void *clock)
+{
+    auto *limit = static_cast<SqliteClock *>(clock);
+    if (std::chrono::steady_clock::now() < limit->deadline)
+        return 0;
+    limit->passed = true;
+    return 1;  // interrupts the command
+}
+
+// SQLite's printf() gives NULL, not an error, for a text beyond the length limit, and spends
+// seconds that no time limit can stop (it runs between two of the progress handler's looks) when a
+// width or precision asks for a billion characters. Ours refuses what the widths, precisions and
+// texts together would make beyond the limit, and leaves the rest to SQLite's own printf on a
+// private connection.
+bool printfWouldBeTooLong(int argc, sqlite3_value **argv)
+{
+    const auto *format = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    if (!format)
+        return false;
+    int next = 1;
+    const auto argument = [&](bool asText) -> qint64 {
+        if (next >= argc)
+            return 0;
+        sqlite3_value *value = argv[next++];
+        return asText ? sqlite3_value_bytes(value) : std::abs(qint64(sqlite3_value_int64(value)));
+    };
+    qint64 total = qint64(std::strlen(format));
+    for (const char *at = format; *at; ++at) {
+        if (*at != '%')
+            continue;
+        ++at;
+        while (*at && std::strchr("-+ #0,!", *at))
+            ++at;
+        qint64 width = 0;
+        qint64 precision = 0;
+        if (*at == '*') {
+            width = argument(false);
+            ++at;
+        } else {
+            for (; *at >= '0' && *at <= '9'; ++at)
+                width = std::min<qint64>(width * 10 + (*at - '0'), qint64(1) << 40);
+        }
+        if (*at == '.') {
+            ++at;
+            if (*at == '*') {
+                precision = argument(false);
+                ++at;
+            } else {
+                for (; *at >= '0' && *at <= '9'; ++at)
+                    precision = std::min<qint64>(precision * 10 + (*at - '0'), qint64(1) << 40);
+            }
+        }
+        while (*at == 'l')
+            ++at;
+        if (!*at)
+            break;
+        qint64 length = 0;
+        if (*at == '%')
+            length = 1;
+        else if (std::strchr("sqQwz", *at))
+            length = 2 * argument(true) + 2;  // quoting can double a text
+        else if (*at != 'n' && *at != 'p')
+            length = (argument(false), 400);  // a number's digits, at most
+        total += std::max({width, precision, length});
+        if (total > sqliteLengthLimit)
+            return true;
+    }
+    return false;
+}
+
+void boundedPrintf(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc < 1)
+        return;
+    if (printfWouldBeTooLong(argc, argv)) {
+        sqlite3_result_error_toobig(context);
+        return;
+    }
+    // One private connection a thread, with a statement kept for each count of arguments.
+    struct Private {
+        sqlite3 *db = nullptr;
+        std::vector<sqlite3_stmt *> statements;
+        ~Private()
+        {
+            for (sqlite3_stmt *statement : statements)
+                sqlite3_finalize(statement);
+            sqlite3_close(db);
+        }
+    };
+    thread_local Private shadow;
+    if (!shadow.db) {
+        if (sqlite3_open_v2(":memory:", &shadow.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close(shadow.db);
+            shadow.db = nullptr;
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        sqlite3_limit(shadow.db, SQLITE_LIMIT_LENGTH, sqliteLengthLimit);
+    }
+    if (shadow.statements.size() <= std::size_t(argc))
+        shadow.statements.resize(std::size_t(argc) + 1, nullptr);
+    sqlite3_stmt *&statement = shadow.statements[std::size_t(argc)];
+    if (!statement) {
+        QByteArray text = "select printf(?1";
+        for (int i = 2; i <= argc; ++i)
+            text += ",?" + QByteArray::number(i);
+        text += ')';
+        if (sqlite3_prepare_v2(shadow.db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+            sqlite3_result_error(context, sqlite3_errmsg(shadow.db), -1);
+            return;
+        }
+    }
+    for (int i = 0; i < argc; ++i)
+        sqlite3_bind_value(statement, i + 1, argv[i]);
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        sqlite3_result_value(context, sqlite3_column_value(statement, 0));
+    else
+        sqlite3_result_error(context, sqlite3_errmsg(shadow.db), -1);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+} // namespace
+
 SqliteHandle openSqliteDatabase(const QString &path, bool readOnly, const QString &source)
 {
     sqlite3 *db = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
     const int result = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-    SqliteHandle handle(db, sqlite3_close);
+    auto clock = std::make_shared<SqliteClock>();
+    SqliteHandle handle(db, SqliteCloser{clock});
     if (result != SQLITE_OK)
         throw DataError::cannotRead(source, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(result)));
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, sqliteLengthLimit);
+    // Looked at every thousand steps of SQLite's machine: a few microseconds apart.
+    sqlite3_progress_handler(db, 1000, onProgress, clock.get());
+    for (const char *name : {"printf", "format"})
+        sqlite3_create_function_v2(db, name, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, boundedPrintf, nullptr, nullptr, nullptr);
     return handle;
+}
+
+SqliteTimeLimit::SqliteTimeLimit(const SqliteHandle &db, int seconds)
+{
+    const SqliteCloser *closer = std::get_deleter<SqliteCloser>(db);
+    mClock = closer ? closer->clock.get() : nullptr;
+    if (!mClock)
+        return;
+    mClock->passed = false;
+    mClock->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 30);
+}
+
+SqliteTimeLimit::~SqliteTimeLimit()
+{
+    if (mClock)
+        mClock->deadline = std::chrono::steady_clock::time_point::max();
+}
+
+bool SqliteTimeLimit::passed() const
+{
+    return mClock && mClock->passed;
 }
 
 void raiseSqliteError(const QString &source, const QString &message)
@@ -164,10 +334,11 @@ void raiseSqliteError(const QString &source, const QString &message)
     throw DataError::commandFailed(source, message);
 }
 
-SqliteRecordSet::SqliteRecordSet(SqliteHandle db, const QString &commandText, const QString &source)
-    : mDb(std::move(db)), mSource(source)
+SqliteRecordSet::SqliteRecordSet(SqliteHandle db, const QString &commandText, const QString &source, int timeLimit)
+    : mDb(std::move(db)), mSource(source), mTimeLimit(timeLimit > 0 ? timeLimit : 30)
 {
     const QByteArray text = commandText.toUtf8();
+    const SqliteTimeLimit limit(mDb, mTimeLimit);
     Authorization authorization;
     sqlite3_set_authorizer(mDb.get(), onlyReading, &authorization);
     const char *tail = nullptr;
@@ -188,6 +359,10 @@ SqliteRecordSet::SqliteRecordSet(SqliteHandle db, const QString &commandText, co
         mStatement = nullptr;
         throw DataError::commandFailed(mSource, QStringLiteral("命令文本只能是一条语句，其后的语句不会执行。"));
     }
+    if (prepared != SQLITE_OK && limit.passed())
+        throw DataError::commandTimedOut(mSource, mTimeLimit);
+    if (prepared == SQLITE_TOOBIG)
+        throw DataError::valueTooLarge(mSource, sqliteLengthLimit);
     if (prepared != SQLITE_OK && !refused)
         raiseSqliteError(mSource, QString::fromUtf8(sqlite3_errmsg(mDb.get())));
     if (!mStatement && !refused)
@@ -217,6 +392,7 @@ bool SqliteRecordSet::next(std::vector<QVariant> &row)
 {
     if (mDone)
         return false;
+    const SqliteTimeLimit limit(mDb, mTimeLimit);
     const int result = sqlite3_step(mStatement);
     if (result == SQLITE_DONE) {
         mDone = true;
@@ -224,11 +400,23 @@ bool SqliteRecordSet::next(std::vector<QVariant> &row)
     }
     if (result != SQLITE_ROW) {
         mDone = true;
+        if (limit.passed())
+            throw DataError::commandTimedOut(mSource, mTimeLimit);
+        if (result == SQLITE_TOOBIG)
+            throw DataError::valueTooLarge(mSource, sqliteLengthLimit);
         raiseSqliteError(mSource, QString::fromUtf8(sqlite3_errmsg(mDb.get())));
     }
-    row.resize(mFields.size());
-    for (std::size_t column = 0; column < mFields.size(); ++column)
-        row[column] = typedValue(mFields[column].type, storedValue(mStatement, int(column)));
+    // A value within the length limit can still be more than the memory left: the reading ends
+    // with the provider's error, never with the program.
+    try {
+        row.resize(mFields.size());
+        for (std::size_t column = 0; column < mFields.size(); ++column)
+            row[column] = typedValue(mFields[column].type, storedValue(mStatement, int(column)));
+    } catch (const std::bad_alloc &) {
+        mDone = true;
+        row.clear();
+        throw DataError::outOfMemory(mSource);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "testing/ScriptedModal.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -326,7 +327,7 @@ TEST_F(PayQuery, TabLeavesTheGridAndTheArrowsMoveInIt)
     EXPECT_EQ(form->DataGrid1->currentIndex().row(), 1);
 }
 
-// Typed text, Enter, Tab and completion in the combo box's edit field choose nothing: the grid
+// Typed text, Enter and Tab in the combo box's edit field choose nothing and complete nothing: the grid
 // stays as it was. The arrow keys on the closed box choose the next or previous band.
 TEST_F(PayQuery, TypingInTheComboBoxQueriesNothingTheArrowKeysDo)
 {
@@ -348,11 +349,16 @@ TEST_F(PayQuery, TypingInTheComboBoxQueriesNothingTheArrowKeysDo)
     forms::testing::keyboardPress(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), form->Combo1->dropDown());
     form->Combo1->dropDown()->lineEdit()->clear();
-    // "2" completes to "2000-3000"; Enter takes the completion, as typing.
+    // What is typed stays as typed: "1" and "2" complete to no band.
+    forms::testing::keyboardType(QStringLiteral("1"));
+    EXPECT_EQ(form->Combo1->text(), QStringLiteral("1"));
+    form->Combo1->dropDown()->lineEdit()->clear();
     forms::testing::keyboardType(QStringLiteral("2"));
-    EXPECT_EQ(form->Combo1->text(), QStringLiteral("2000-3000"));
+    EXPECT_EQ(form->Combo1->text(), QStringLiteral("2"));
+    forms::testing::keyboardType(QStringLiteral("000-3000"));
     forms::testing::keyboardPress(Qt::Key_Return);
-    EXPECT_EQ(form->Adodc1->recordSource(), everyone) << "Enter after a completion";
+    EXPECT_EQ(form->Combo1->text(), QStringLiteral("2000-3000"));
+    EXPECT_EQ(form->Adodc1->recordSource(), everyone) << "Enter after a band typed whole";
     EXPECT_EQ(gridRows(), sampleRows(1002, 1005));
 
     // The arrow keys choose: down to the next band, up to the previous.
@@ -371,6 +377,27 @@ TEST_F(PayQuery, TypingInTheComboBoxQueriesNothingTheArrowKeysDo)
     forms::testing::keyboardPress(Qt::Key_Return);
     EXPECT_EQ(form->Adodc1->recordSource(), bandQuery(3));
     EXPECT_TRUE(modal.prompts().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A listener hears what the combo box is for, whatever band it shows: the label's words are its
+// name and the label is what labels it; the band chosen is its value.
+TEST_F(PayQuery, TheComboBoxIsCalledByItsLabelWhateverBandItShows)
+{
+    start();
+    QAccessibleInterface *combo = QAccessible::queryAccessibleInterface(form->Combo1->accessibleWidget());
+    ASSERT_NE(combo, nullptr);
+    for (int band : {0, 3}) {
+        choose(band);
+        EXPECT_EQ(combo->text(QAccessible::Name), QStringLiteral("月收入范围")) << band;
+        EXPECT_EQ(combo->text(QAccessible::Value), form->Combo1->list(band)) << band;
+    }
+    const auto labels = combo->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.constFirst().first, QAccessible::queryAccessibleInterface(form->Label1));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "forms/kinds/Label.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <typeinfo>
 
 namespace forms {
@@ -14,9 +16,7 @@ QString accessibleName(const AccessibleNameSources &sources)
     for (const QString *name : {&sources.caption, &sources.toolTip, &sources.shown})
         if (!name->isEmpty())
             return *name;
-    // A kind with a caption of its own is not named by its neighbours, even while it is empty
-    // (a label that shows a result).
-    return sources.hasCaption ? QString() : sources.beside;
+    return sources.beside;
 }
 
 namespace {
@@ -97,21 +97,73 @@ const Control *rowNeighbour(const Control &control, const std::vector<Control *>
     return nearest;
 }
 
+std::vector<const Control *> namingLabels(const Control &control, const std::vector<Control *> &controls)
+{
+    const Control *nearest = labelBeside(control, controls);
+    if (!nearest) {
+        // A box in a row under one heading: named as the first box of the row.
+        const Control *before = rowNeighbour(control, controls);
+        return before ? namingLabels(*before, controls) : std::vector<const Control *>{};
+    }
+    std::vector<const Control *> labels{nearest};
+    const QRect box = control.widget()->geometry();
+    const auto onLine = [&box](const QRect &at) {
+        const int middle = at.top() + at.height() / 2;
+        return middle >= box.top() && middle <= box.bottom();
+    };
+    if (!onLine(nearest->widget()->geometry()))
+        return labels;
+    // The labels before it on the line, each with nothing but labels between, as a sum's
+    // "946", "+", "292" and "=" are.
+    for (;;) {
+        const QWidget *first = labels.front()->widget();
+        const Control *before = nullptr;
+        for (const Control *other : controls) {
+            const QWidget *w = other->widget();
+            if (!dynamic_cast<const Label *>(other) || w->parentWidget() != first->parentWidget()
+                || std::find(labels.begin(), labels.end(), other) != labels.end())
+                continue;
+            const QRect at = w->geometry();
+            if (!onLine(at) || at.left() >= first->geometry().left())
+                continue;
+            if ((!before || at.right() > before->widget()->geometry().right()) && !somethingBetween(w, first, controls))
+                before = other;
+        }
+        if (!before)
+            return labels;
+        labels.insert(labels.begin(), before);
+    }
+}
+
 void nameFromLayout(const std::vector<Control *> &controls, const QString &formCaption)
 {
+    // The boxes that each label names first, to tell apart those that share one.
+    std::map<const Control *, std::vector<Control *>> namedByLabel;
     for (Control *control : controls) {
-        if (!control->widget())
+        // A control with a caption of its own is not named by its neighbours, even while the
+        // caption is empty (a label that shows a result).
+        if (!control->widget() || control->mHasCaption)
             continue;
-        const Control *label = labelBeside(*control, controls);
-        // A box in a row under one heading: named as the first box of the row.
-        for (const Control *box = control; !label && (box = rowNeighbour(*box, controls));)
-            label = labelBeside(*box, controls);
-        if (label)
-            control->mNameBeside = static_cast<const Label *>(label)->caption();
-        else if (control->takesFocus())
-            control->mNameBeside = formCaption;
-        control->updateAccessibleName();
+        control->mNamedBy = namingLabels(*control, controls);
+        for (const Control *label : control->mNamedBy)
+            const_cast<Control *>(label)->mNaming.push_back(control);
+        if (!control->mNamedBy.empty() && control->widget()->toolTip().isEmpty() && control->shownName().isEmpty())
+            namedByLabel[control->mNamedBy.back()].push_back(control);
+        if (control->takesFocus())
+            control->mFormCaption = formCaption;
     }
+    for (auto &[label, boxes] : namedByLabel) {
+        if (boxes.size() < 2)
+            continue;
+        std::sort(boxes.begin(), boxes.end(), [](const Control *a, const Control *b) {
+            const QRect first = a->widget()->geometry(), second = b->widget()->geometry();
+            return std::pair(first.top(), first.left()) < std::pair(second.top(), second.left());
+        });
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->mPlace = QStringLiteral("第%1个，共%2个").arg(i + 1).arg(boxes.size());
+    }
+    for (Control *control : controls)
+        control->updateAccessibleName();
 }
 
 } // namespace forms

@@ -14,17 +14,20 @@ class Control;
 //  2. its tip text (a graphical button names its action so);
 //  3. what it shows, where that names it: the file of the picture an image or picture box
 //     shows, the table a grid shows (see Control::shownName);
-//  4. the label that the layout places beside it (see labelBeside), or beside the first box of
-//     its row (see rowNeighbour);
+//  4. the words of the labels that name it (see namingLabels), as they read now;
 //  5. for a control that takes the focus, its form's caption.
+//
+// Boxes that one label names (a row of boxes under one heading) are told apart by their place
+// among them, in reading order: "第2个，共3个" is their description.
 //
 // A frame's caption names the frame, the group; the boxes inside it take their own labels.
 struct AccessibleNameSources {
-    bool hasCaption = false;  // the kind shows a caption, even an empty one
     QString caption;
     QString toolTip;
     QString shown;
-    QString beside;           // the label beside it, else (for a focus taker) the form's caption
+    // The words of its labels, else (for a focus taker) the form's caption; empty for a kind
+    // with a caption of its own, even while that is empty (a label that shows a result).
+    QString beside;
 };
 QString accessibleName(const AccessibleNameSources &sources);
 
@@ -40,8 +43,15 @@ const Control *labelBeside(const Control &control, const std::vector<Control *> 
 // with the same top and height and nothing between. The first box of the row has the label.
 const Control *rowNeighbour(const Control &control, const std::vector<Control *> &controls);
 
-// Gives every control of a layout its name from the layout: the label beside it, or the form's
-// caption for one that takes the focus. Run once the host has made and bound its controls.
+// The labels whose words name a control, in reading order: the label beside it; where that label
+// stands on its line, every label before it on that line with nothing but labels between (a sum's
+// "946 + 292 ="); for a box with no label beside it, those of the first box of its row. Empty
+// where the layout puts no label there.
+std::vector<const Control *> namingLabels(const Control &control, const std::vector<Control *> &controls);
+
+// Gives every control of a layout its name from the layout: the labels that name it (and its
+// place among the boxes that one label names), or the form's caption for one that takes the
+// focus. Run once the host has made and bound its controls.
 void nameFromLayout(const std::vector<Control *> &controls, const QString &formCaption);
 
 } // namespace forms

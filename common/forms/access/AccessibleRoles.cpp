@@ -79,6 +79,8 @@ QAccessibleInterface *roleOf(const QString &className, QObject *object)
         const auto *combo = static_cast<ComboBox *>(widget);
         return new QAccessibleWidget(widget, combo->dropDown() ? QAccessible::Client : QAccessible::ComboBox);
     }
+    if (QAccessibleInterface *reading = ComboBox::readingOf(className, object))
+        return reading;
     if (className == QLatin1String(UserControl::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::Grouping);
     // A plain top-level window (a tool's own) is a window like every form.

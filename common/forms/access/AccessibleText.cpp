@@ -37,19 +37,25 @@ void passOn(QAccessibleEvent *event)
 
 void hear(QAccessibleEvent *event)
 {
-    // The toolkit has already applied a table's model change to its reading of the table before it
-    // calls the handler; passed on, it would apply it twice. The bridge itself sends nothing for it.
-    if (event->type() == QAccessible::TableModelChanged)
-        return;
-    if (event->type() == QAccessible::TextCaretMoved) {
-        auto *widget = qobject_cast<QWidget *>(event->object());
-        if (widget && !widget->hasFocus())
-            return;
-    }
-    passOn(event);
+    if (reachesAssistiveTools(*event))
+        passOn(event);
 }
 
 } // namespace
+
+bool reachesAssistiveTools(const QAccessibleEvent &event)
+{
+    // The toolkit has already applied a table's model change to its reading of the table before it
+    // calls the handler; passed on, it would apply it twice. The bridge itself sends nothing for it.
+    if (event.type() == QAccessible::TableModelChanged)
+        return false;
+    if (event.type() == QAccessible::TextCaretMoved) {
+        const auto *widget = qobject_cast<const QWidget *>(event.object());
+        if (widget && !widget->hasFocus())
+            return false;
+    }
+    return true;
+}
 
 AccessibleLineEdit::AccessibleLineEdit(QLineEdit *box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 

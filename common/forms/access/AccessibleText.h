@@ -62,4 +62,7 @@ private:
 // reader takes that for the focus arriving and then says nothing of the focus move itself.
 void installAccessibleText();
 
+// The rule above: whether an event the toolkit raises is passed on to assistive tools.
+bool reachesAssistiveTools(const QAccessibleEvent &event);
+
 } // namespace forms

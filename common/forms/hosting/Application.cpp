@@ -14,10 +14,21 @@
 #include <QPointer>
 #include <QTranslator>
 #include <csignal>
+#include <malloc.h>
 
 namespace forms {
 
 namespace {
+
+// Large buffers come from the heap and go back to it. By default the allocator maps each buffer
+// over 32 MiB afresh and unmaps it when freed, so every page of it is faulted in and zeroed on
+// each use: reading a long text whole again and again (a count after each new text) then grew
+// faster than the text. Up to 512 MiB that is freed stays for the next such buffer.
+void keepLargeBuffersOnTheHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+}
 
 struct FormsState {
     bool running = false;  // the event loop of exec() runs
@@ -97,6 +108,7 @@ Application::Application(int &argc, char **argv, const QString &title, const QLi
     // whose other end has gone (a server, a child process): the write fails with EPIPE instead.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    keepLargeBuffersOnTheHeap();
     // The toolkit would end the process with its own message, and a core dump.
     requireDisplay(argc, argv, title);
     // X11 names a window's class after the application and its instance after -name: both are the

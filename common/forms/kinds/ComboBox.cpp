@@ -2,6 +2,8 @@
 
 #include "core/RuntimeError.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -71,7 +73,96 @@ private:
     bool mClosedList = false;
 };
 
+// How assistive tools read a drop-down combo box: by the name the runtime gives the control (its
+// label), with the entry it shows as its value, and the labels that name it as its labels. The
+// toolkit's own reading calls the box by the entry it shows on this platform, so a listener
+// would hear the band chosen and no longer what the box is for.
+class AccessibleDropDown : public QAccessibleWidget {
+public:
+    explicit AccessibleDropDown(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return box()->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        state.collapsed = !state.expanded;
+        state.editable = box()->isEditable();
+        return state;
+    }
+
+    // Its parts: the list (which the toolkit's list reads as the box's own), then the edit field.
+    int childCount() const override { return box()->lineEdit() ? 2 : 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->lineEdit())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        QLineEdit *edit = box()->lineEdit();
+        if (edit && edit->isVisible() && QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).contains(x, y))
+            return QAccessible::queryAccessibleInterface(edit);
+        return nullptr;
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Label)
+            if (const auto *control = dynamic_cast<const ComboBox *>(box()->parentWidget()))
+                for (const Control *label : control->namedBy())
+                    if (QAccessibleInterface *reading = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(label->widget())))
+                        found.append({reading, QAccessible::Label});
+        return found;
+    }
+
+    // Pressed, it opens its list, or closes it.
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action != pressAction() && action != showMenuAction()) {
+            QAccessibleWidget::doAction(action);
+        } else if (box()->view()->isVisible()) {
+            box()->hidePopup();
+        } else {
+            box()->showPopup();
+        }
+    }
+
+private:
+    QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+};
+
 } // namespace
+
+QAccessibleInterface *ComboBox::readingOf(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("QComboBox") || !object->isWidgetType())
+        return nullptr;
+    auto *box = static_cast<QComboBox *>(object);
+    return qobject_cast<ComboBox *>(box->parentWidget()) ? new AccessibleDropDown(box) : nullptr;
+}
 
 ComboBox::ComboBox(const ControlRow &row, QWidget *parent)
     : QFrame(parent), Control(row), mStyle(row.own<ComboBox>().style), mSorted(row.own<ComboBox>().sorted)
@@ -100,6 +191,9 @@ void ComboBox::build()
         auto *part = new DropDownPart(this);
         mDropDown = part;
         mDropDown->setEditable(mStyle == ComboStyle::DropDown);
+        // The edit field keeps what the user types: the toolkit would complete it to the first
+        // entry it starts ("1" to "1000-2000").
+        mDropDown->setCompleter(nullptr);
         mDropDown->setInsertPolicy(QComboBox::NoInsert);
         mDropDown->setCurrentIndex(-1);
         setFocusProxy(mDropDown);

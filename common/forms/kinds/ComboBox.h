@@ -5,6 +5,7 @@
 
 #include <QFrame>
 
+class QAccessibleInterface;
 class QComboBox;
 class QLineEdit;
 
@@ -50,6 +51,9 @@ public:
     QLineEdit *editField() const { return mEdit; }
     QListWidget *listWidget() const { return mList; }
     QComboBox *dropDown() const { return mDropDown; }
+
+    // The reading of a drop-down combo box's box for assistive tools; null for other objects.
+    static QAccessibleInterface *readingOf(const QString &className, QObject *object);
 
 signals:
     // The user chose an entry of the list (or the program set ListIndex).

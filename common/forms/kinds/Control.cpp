@@ -6,6 +6,7 @@
 #include "forms/basics/MousePointer.h"
 #include "forms/basics/Twips.h"
 
+#include <QStringList>
 #include <QWidget>
 
 namespace forms {
@@ -82,6 +83,8 @@ void Control::updateAccessibleName(const QString &caption)
     mHasCaption = true;
     mCaption = caption;
     updateAccessibleName();
+    for (Control *named : mNaming)
+        named->updateAccessibleName();
 }
 
 void Control::updateAccessibleName()
@@ -89,12 +92,20 @@ void Control::updateAccessibleName()
     QWidget *named = accessibleWidget();
     if (!named)
         return;
-    const QString name = accessibleName({mHasCaption, mCaption, widget()->toolTip(), shownName(), mNameBeside});
-    named->setAccessibleName(name);
+    QStringList words;
+    for (const Control *label : mNamedBy)
+        if (!label->mCaption.isEmpty())
+            words.append(label->mCaption);
+    const QString beside = words.isEmpty() ? mFormCaption : words.join(QLatin1Char(' '));
+    const QString name = accessibleName({mCaption, widget()->toolTip(), shownName(), beside});
     // The part that holds the focus for the control (a combo box's edit field) is read by the
     // same name.
-    if (QWidget *part = named->focusProxy())
+    for (QWidget *part : {named, named->focusProxy()}) {
+        if (!part)
+            continue;
         part->setAccessibleName(name);
+        part->setAccessibleDescription(mPlace);
+    }
 }
 
 void setPaletteColor(QWidget *widget, QPalette::ColorRole role, std::optional<OleColor> color)

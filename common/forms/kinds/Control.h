@@ -46,6 +46,8 @@ public:
     // The widget that assistive tools know the control by (see AccessibleNames.h): its own, or
     // the part that stands for it.
     virtual QWidget *accessibleWidget() { return widget(); }
+    // The labels whose words name the control, in reading order (see AccessibleNames.h).
+    const std::vector<const Control *> &namedBy() const { return mNamedBy; }
 
 protected:
     explicit Control(const ControlRow &row);
@@ -83,7 +85,11 @@ private:
     int mTabIndex = -1;
     bool mHasCaption = false;
     QString mCaption;
-    QString mNameBeside;
+    std::vector<const Control *> mNamedBy;
+    // The controls whose names are made of this one's caption: renamed as it changes.
+    std::vector<Control *> mNaming;
+    QString mFormCaption;  // the name of a focus taker that no label names
+    QString mPlace;        // among the boxes that one label names
 };
 
 // Sets one palette colour role of a widget, where a colour is given.

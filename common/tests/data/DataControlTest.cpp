@@ -7,9 +7,12 @@
 #include "data/DataGrid.h"
 #include "data/RecordSetModel.h"
 #include "forms/hosting/Form.h"
+#include "forms/kinds/TextBox.h"
+#include "testing/Driving.h"
 #include "testing/ScriptedModal.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -117,4 +120,37 @@ TEST_F(DataControlTest, AnEmptyCellIsReadAsEmpty)
     EXPECT_EQ(cellName(11, 5), QStringLiteral("5200"));
     // What the grid shows stays as it was.
     EXPECT_EQ(grid->recordSetModel()->index(12, 5).data().toString(), QString());
+}
+
+// The arrow keys move between the cells; Tab and Ctrl+Tab go on to the next control, Shift+Tab and
+// Ctrl+Shift+Tab back to the one before, however the keyboard reports Shift with Tab.
+TEST_F(DataControlTest, TabLeavesTheGridForwardAndShiftTabBackward)
+{
+    Layout layout = gridLayout(path, 0);
+    layout.controls.push_back({"txtBefore", kind<TextBox>, 0, 2100, 1500, 300, "", {.tabIndex = 0}});
+    layout.controls.push_back({"txtAfter", kind<TextBox>, 1800, 2100, 1500, 300, "", {.tabIndex = 2}});
+    for (ControlRow &row : layout.controls)
+        if (row.name == QLatin1String("DataGrid1"))
+            row.widget.tabIndex = 1;
+    Form form(layout);
+    form.runLoad();
+    showAndWait(&form);
+    auto *grid = form.control<DataGrid>("DataGrid1");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *to;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "txtAfter"},
+        {Qt::Key_Tab, Qt::ControlModifier, "txtAfter"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "txtBefore"},
+        {Qt::Key_Backtab, Qt::ShiftModifier | Qt::ControlModifier, "txtBefore"},
+        {Qt::Key_Tab, Qt::ShiftModifier | Qt::ControlModifier, "txtBefore"},
+    };
+    for (const auto &step : steps) {
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus());
+        keyboardPress(step.key, step.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), form.control<QWidget>(step.to)) << step.key << " " << step.modifiers;
+    }
 }

@@ -3,6 +3,7 @@
 #include "core/RuntimeError.h"
 #include "data/Csv.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
@@ -45,6 +46,41 @@ int errorNumber(const QString &connection, const QString &commandText)
         return error.number();
     }
     return 0;
+}
+
+void expectFailures(const std::vector<Failure> &cases, const std::function<void(const Failure &)> &after)
+{
+    for (const Failure &c : cases) {
+        try {
+            csvRows(c.connection, c.command);
+            ADD_FAILURE() << c.what << ": ran";
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), c.number) << c.what << ": " << error.message().toStdString();
+            for (const QString &part : c.says)
+                EXPECT_TRUE(error.message().contains(part)) << c.what << ": " << error.message().toStdString() << " lacks "
+                                                            << part.toStdString();
+        }
+        if (after)
+            after(c);
+    }
+}
+
+QStringList readRows(const QString &connection, const Command &command, double *seconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QStringList rows;
+    try {
+        const std::unique_ptr<RecordSet> records = openRecordSet(ConnectionString(connection), command);
+        std::vector<QVariant> row;
+        while (records->next(row))
+            rows << QString::fromUtf8(csvRecord(row)).chopped(2);
+    } catch (const RuntimeError &error) {
+        rows << QStringLiteral("error %1: %2").arg(error.number()).arg(error.message());
+    }
+    if (seconds)
+        *seconds = double(clock.nsecsElapsed()) / 1e9;
+    return rows;
 }
 
 QByteArray runTool(const QString &program, const QStringList &arguments, int *exitCode, QByteArray *standardError,

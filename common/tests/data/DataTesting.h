@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace forms::testing {
@@ -20,6 +21,24 @@ QStringList csvRows(const QString &connection, const QString &commandText, int c
 
 // The number of the runtime error that a command raises, 0 when it succeeds.
 int errorNumber(const QString &connection, const QString &commandText);
+
+// A case of a provider's failure table: a command through a connection string, the error it must
+// raise (its number) and texts its message must hold (the database's name, what went wrong).
+struct Failure {
+    const char *what;
+    QString connection;
+    QString command;
+    int number;
+    QStringList says;
+};
+
+// Runs every case, checking its error; `after` runs after each (that nothing was left behind, that
+// the next command succeeds).
+void expectFailures(const std::vector<Failure> &cases, const std::function<void(const Failure &)> &after = {});
+
+// Every row of a command as CSV lines; a failure while opening or reading ends them with a line
+// "error N: message". `seconds` gets how long it all took.
+QStringList readRows(const QString &connection, const Command &command, double *seconds = nullptr);
 
 // A command-line tool's standard output, and its exit code in `exitCode`.
 QByteArray runTool(const QString &program, const QStringList &arguments, int *exitCode = nullptr,

@@ -8,10 +8,16 @@
 #include "data/RecordSetModel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace forms;
@@ -191,9 +197,13 @@ TEST_F(PostgresProvider, PasswordComesOnlyFromThePasswordFile)
 TEST_F(PostgresProvider, FailuresSayWhatCouldNotBeOpenedAndNothingIsWritten)
 {
     usePasswordFile(QStringLiteral("*:*:*:%1:%2").arg(superUser, password));
-    EXPECT_EQ(errorNumber(connection(), QStringLiteral("select * from 职工")), 3078);
-    EXPECT_EQ(errorNumber(connection(), QStringLiteral("select * from 职工基本信息 where 工资 > 1")), 3061);
-    EXPECT_EQ(errorNumber(connection(), QStringLiteral("delete from 职工基本信息")), 3075);
+    const QString database = QStringLiteral("postgres（%1）").arg(sFolder);
+    expectFailures({
+        {"missing table", connection(), QStringLiteral("select * from 职工"), 3078, {database, QStringLiteral("找不到表“职工”")}},
+        {"missing column", connection(), QStringLiteral("select * from 职工基本信息 where 工资 > 1"), 3061,
+         {database, QStringLiteral("找不到列“工资”")}},
+        {"a command that writes", connection(), QStringLiteral("delete from 职工基本信息"), 3075, {database}},
+    });
     // One command, one statement: a later one could end the read-only transaction and write.
     for (const QString &command :
          {QStringLiteral("commit; set default_transaction_read_only = off; delete from 职工基本信息"),
@@ -259,6 +269,7 @@ TEST_F(PostgresProvider, ACommandOfSeveralStatementsIsRefusedAndNothingIsWritten
     EXPECT_EQ(psql({QStringLiteral("-At"), QStringLiteral("-c"), QStringLiteral("select count(*) from log")}), "0\n");
 
     // Semicolons in quoted text, names and comments, and one at the end, are the statement's own.
+    EXPECT_EQ(csvRows(connection(), QStringLiteral("select 'it''s; ok'")), QStringList{QStringLiteral("\"it's; ok\"")});
     EXPECT_EQ(csvRows(connection(), QStringLiteral("select ';' as a, $$;$$ as b, $x$;$x$ as c, E'\\';' as d, \"x;\".n -- ;\n"
                                                    "from (select 1 as n) as \"x;\" /* ; /* ; */ */ ;")),
               QStringList{QStringLiteral("\";\",\";\",\";\",\"';\",1")});
@@ -350,4 +361,121 @@ TEST_F(PostgresProvider, ABandOfAMillionRowTableIsReadInTheGridsBatches)
     }
     EXPECT_EQ(rows, 200000);
     EXPECT_TRUE(inOrder);
+}
+
+namespace {
+
+// The server's process that sleeps in a statement of the provider's (the cursor's fetch runs it), or 0.
+qint64 sleepingBackend(const std::function<QByteArray(const QStringList &)> &psql)
+{
+    const QByteArray found = psql({QStringLiteral("-At"), QStringLiteral("-c"),
+                                   QStringLiteral("select pid from pg_stat_activity where application_name = 'coursework' "
+                                                  "and state = 'active' and wait_event = 'PgSleep'")});
+    return found.trimmed().split('\n').first().toLongLong();
+}
+
+} // namespace
+
+// A server that stops answering mid-command (its process stopped) holds the reader no longer than
+// the command's time limit; so does one that stops answering while a session is opened.
+TEST_F(PostgresProvider, AStoppedServerEndsTheWaitAtTheTimeLimit)
+{
+    usePasswordFile(QStringLiteral("*:*:*:%1:%2").arg(superUser, password));
+    std::atomic<qint64> stopped{0};
+    std::atomic<bool> done{false};
+    std::thread stopper([&] {
+        for (int i = 0; i < 200 && !stopped && !done; ++i) {
+            if (const qint64 pid = sleepingBackend([](const QStringList &a) { return psql(a); }))
+                if (kill(pid_t(pid), SIGSTOP) == 0)
+                    stopped = pid;
+            if (!stopped)
+                QThread::msleep(50);
+        }
+        // Without a limit of its own the reader would wait until the server went on: here, 20 s.
+        for (int i = 0; i < 400 && !done; ++i)
+            QThread::msleep(50);
+        if (stopped)
+            kill(pid_t(stopped.load()), SIGCONT);
+    });
+    Command command;
+    command.text = QStringLiteral("select pg_sleep(30)");
+    command.commandTimeout = 2;
+    double seconds = 0;
+    const QStringList rows = readRows(connection(), command, &seconds);
+    done = true;
+    stopper.join();
+    ASSERT_NE(stopped.load(), 0) << "the server's process was not found running the command";
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.first().startsWith(QStringLiteral("error 3075:"))) << rows.first().toStdString();
+    EXPECT_TRUE(rows.first().contains(QStringLiteral("2 秒的时间限制"))) << rows.first().toStdString();
+    EXPECT_GE(seconds, 1.5);
+    EXPECT_LT(seconds, 12.0);  // generous for a loaded machine; far below the 20 s the server was held
+
+    // The server's own process stopped: a new session ends at the connect time-out.
+    QFile pidFile(sFolder + QStringLiteral("/data/postmaster.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t server = pid_t(pidFile.readLine().trimmed().toLongLong());
+    ASSERT_GT(server, 0);
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    command.text = QStringLiteral("select 1");
+    command.connectionTimeout = 2;
+    const QStringList refused = readRows(connection(), command, &seconds);
+    kill(server, SIGCONT);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().startsWith(QStringLiteral("error 3151:"))) << refused.first().toStdString();
+    EXPECT_LT(seconds, 12.0);
+    EXPECT_EQ(csvRows(connection(), QStringLiteral("select 1")), QStringList{QStringLiteral("1")});
+}
+
+// The query tool says when its session's role is a superuser, which a read-only transaction does
+// not hold; a role that can only read gets no such line.
+TEST_F(PostgresProvider, TheQueryToolSaysWhenItIsConnectedAsASuperuser)
+{
+    const QString reader = QStringLiteral("payquery_reader");
+    const QString readerPassword = QStringLiteral("Rd-2026-only");
+    ASSERT_FALSE(psql({QStringLiteral("-c"),
+                       QStringLiteral("do $$ begin create role %1 login nosuperuser password '%2'; exception when duplicate_object "
+                                      "then null; end $$; grant select on 职工基本信息 to %1")
+                           .arg(reader, readerPassword)})
+                     .isNull());
+    usePasswordFile(QStringLiteral("*:*:*:%1:%2\n*:*:*:%3:%4").arg(superUser, password, reader, readerPassword));
+    const QStringList environment = {QStringLiteral("PGPASSFILE=") + qEnvironmentVariable("PGPASSFILE")};
+    const QString command = QStringLiteral("select count(*) from 职工基本信息");
+    int exit = -1;
+    QByteArray error;
+    QByteArray out = runTool(QStringLiteral(QUERY_DATABASE), {connection(), command}, &exit, &error, environment);
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(out, "count\r\n13\r\n");
+    EXPECT_TRUE(QString::fromUtf8(error).contains(QStringLiteral("超级用户"))) << error.toStdString();
+    EXPECT_EQ(error.count('\n'), 1);
+
+    const QString asReader = QStringLiteral("Provider=PostgreSQL;Host=%1;Port=54329;Database=postgres;User ID=%2").arg(sFolder, reader);
+    out = runTool(QStringLiteral(QUERY_DATABASE), {asReader, command}, &exit, &error, environment);
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(out, "count\r\n13\r\n");
+    EXPECT_EQ(error, QByteArray());
+}
+
+// The client library is in a module beside the runtime library: a tool whose runtime library has
+// no module beside it says so, and reads other databases all the same.
+TEST(PostgresProviderModule, AMissingModuleIsToldByName)
+{
+    QTemporaryDir dir;
+    const QString tool = dir.filePath(QStringLiteral("coursework-query-database"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUERY_DATABASE), tool));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FORMS_CORE_LIBRARY), dir.filePath(QFileInfo(QStringLiteral(FORMS_CORE_LIBRARY)).fileName())));
+    int exit = -1;
+    QByteArray error;
+    runTool(tool, {QStringLiteral("Provider=PostgreSQL;Host=/nowhere;Database=postgres"), QStringLiteral("select 1")}, &exit, &error);
+    EXPECT_EQ(exit, 1);
+    EXPECT_TRUE(QString::fromUtf8(error).contains(QStringLiteral("找不到提供程序“PostgreSQL”的模块"))) << error.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(error).contains(dir.path())) << error.toStdString();
+    // An empty file is an empty SQLite database.
+    QFile empty(dir.filePath(QStringLiteral("empty.db")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const QByteArray out = runTool(tool, {QStringLiteral("Provider=SQLite;Data Source=") + empty.fileName(), QStringLiteral("select 1 + 1 as n")},
+                                   &exit, &error);
+    EXPECT_EQ(exit, 0) << error.toStdString();
+    EXPECT_EQ(out, "n\r\n2\r\n");
 }

@@ -1,8 +1,11 @@
 // queryDatabase prints a record set as RFC 4180 CSV, and fails with one line on standard error.
 #include "DataTesting.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace forms::testing;
 
@@ -50,4 +53,42 @@ TEST(QueryDatabase, FailureExitsNonZeroWithOneLineOnStandardError)
     runTool(QStringLiteral(QUERY_DATABASE), {QStringLiteral("Provider=Nobody"), QStringLiteral("select 1")}, &exit, &error);
     EXPECT_NE(exit, 0);
     EXPECT_EQ(QString::fromUtf8(error), QStringLiteral("找不到提供程序“Nobody”，它可能未正确安装。\n"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FORMS_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FORMS_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// A row whose values fit SQLite's length limit can still need more memory than the tool has left:
+// under an 800 MB address-space limit, twenty values of 15 MB end the tool with one line, not an abort.
+TEST(QueryDatabase, RunningOutOfMemoryIsOneLineNotAnAbort)
+{
+#ifdef FORMS_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    QTemporaryDir dir;
+    QFile empty(dir.filePath(QStringLiteral("empty.db")));  // an empty file is an empty SQLite database
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QStringList columns;
+    for (int i = 0; i < 20; ++i)
+        columns << QStringLiteral("printf('%.*c', 15000000, 'x') as c%1").arg(i);
+    QProcess tool;
+    tool.setChildProcessModifier([] {
+        const rlimit limit{800u * 1024 * 1024, 800u * 1024 * 1024};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    tool.start(QStringLiteral(QUERY_DATABASE), {QStringLiteral("Provider=SQLite;Data Source=") + empty.fileName(),
+                                                QStringLiteral("select ") + columns.join(QStringLiteral(", "))});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QByteArray error = tool.readAllStandardError();
+    ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit) << error.toStdString();
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(error).contains(QStringLiteral("内存不足"))) << error.toStdString();
+#endif
 }

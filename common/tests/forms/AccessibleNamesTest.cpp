@@ -42,7 +42,8 @@ QString nameOf(Control *control)
 const Layout kBoxes{
     {"frmBoxes", formRow, 0, 0, 7000, 4000, "表单"},
     {
-        // Left on the line, with a label further left on the same line and one above.
+        // Left on the line, with a label further left on the same line and one above: the
+        // words of the line, in reading order.
         {"lblHeading", kind<Label>, 120, 120, 3000, 255, "标题"},
         {"lblFar", kind<Label>, 120, 600, 600, 255, "远"},
         {"lblNear", kind<Label>, 900, 600, 600, 255, "近"},
@@ -71,6 +72,9 @@ const Layout kBoxes{
          {.style = ButtonStyle::Graphical}},
         {"imgFlag", kind<Image>, 5400, 1500, 600, 600, ""},
         {"picShown", kind<PictureBox>, 4700, 2400, 1200, 900, "", {.tabIndex = 10}},
+        // A caption comes before a tip text.
+        {"cmdText", kind<CommandButton>, 6100, 3000, 800, 375, "退出", {.tabIndex = 11, .toolTipText = "离开"}},
+        {"lblTipped", kind<Label>, 6100, 3600, 800, 255, "标签", {.toolTipText = "标签框"}},
     },
 };
 
@@ -78,11 +82,12 @@ TEST(AccessibleNames, ControlsWithoutCaptionsTakeTheLabelBesideThem)
 {
     Form form(kBoxes);
     const std::pair<const char *, const char *> expected[] = {
-        {"txtOnLine", "近"},      {"lstBelow", "列"},          {"txtTall", "上边"},
+        {"txtOnLine", "远 近"},    {"lstBelow", "列"},          {"txtTall", "上边"},
         {"txtAfterEmpty", "表单"}, {"fraGroup", "组"},         {"txtInside", "里"},
         {"txtAlone", "表单"},       {"txtOutside", "表单"},      {"txtTipped", "提示"},
         {"cmdPicture", "动作"},   {"imgFlag", ""},             {"picShown", "表单"},
-        {"lblEmpty", ""},         {"lblHeading", "标题"},
+        {"lblEmpty", ""},         {"lblHeading", "标题"},        {"cmdText", "退出"},
+        {"lblTipped", "标签"},
     };
     for (const auto &[control, name] : expected)
         EXPECT_EQ(nameOf(form.control<Control>(control)).toStdString(), name) << control;
@@ -103,18 +108,91 @@ TEST(AccessibleNames, APictureIsNamedByItsFile)
     EXPECT_EQ(nameOf(pad).toStdString(), "Clouds");
 }
 
-TEST(Accessibility, NamesAreCaptionsOrTipTextsWhereAPictureShows)
+QString descriptionOf(Control *control)
 {
-    const Layout layout{{"frmA", formRow, 0, 0, 1500, 1500, "甲", {}},
-                        {{"cmdPic", kind<CommandButton>, 0, 0, 500, 500, "", {.toolTipText = "调动"}, {.style = 1}},
-                         {"cmdText", kind<CommandButton>, 0, 500, 500, 500, "退出", {.toolTipText = "离开"}},
-                         {"lblText", kind<Label>, 0, 1000, 500, 500, "标签", {.toolTipText = "标签框"}}}};
-    Form form(layout);
-    EXPECT_EQ(form.control<CommandButton>("cmdPic")->accessibleName(), QStringLiteral("调动"));
-    EXPECT_EQ(form.control<CommandButton>("cmdText")->accessibleName(), QStringLiteral("退出"));
-    EXPECT_EQ(form.control<Label>("lblText")->accessibleName(), QStringLiteral("标签"));
-    form.control<Label>("lblText")->setCaption(QStringLiteral("新"));
-    EXPECT_EQ(form.control<Label>("lblText")->accessibleName(), QStringLiteral("新"));
+    return QAccessible::queryAccessibleInterface(control->accessibleWidget())->text(QAccessible::Description);
+}
+
+// Lines of labels and rows of boxes.
+const Layout kLines{
+    {"frmLines", formRow, 0, 0, 9000, 4500, "行"},
+    {
+        // Beside a labelled box, a box of another kind and a box of another height are no row.
+        {"lblKind", kind<Label>, 240, 180, 600, 255, "种类"},
+        {"txtKind", kind<TextBox>, 960, 120, 900, 375, "", {.tabIndex = 0}},
+        {"cboKind", kind<ComboBox>, 1980, 120, 900, 375, "", {.tabIndex = 1}},
+        {"lblHigh", kind<Label>, 4200, 180, 600, 255, "高"},
+        {"txtLow", kind<TextBox>, 4920, 120, 900, 375, "", {.tabIndex = 2}},
+        {"txtHigh", kind<TextBox>, 5940, 120, 900, 900, "", {.tabIndex = 3}},
+        // A sum: the numbers, "+" and "=" before the answer box, all on its line.
+        {"lblFirst", kind<Label>, 240, 1320, 975, 615, ""},
+        {"lblPlus", kind<Label>, 1320, 1440, 255, 255, "+"},
+        {"lblSecond", kind<Label>, 1560, 1320, 975, 615, ""},
+        {"lblEquals", kind<Label>, 2640, 1440, 495, 375, "="},
+        {"txtSum", kind<TextBox>, 2880, 1320, 1095, 615, "", {.tabIndex = 4}},
+        // A box between two labels: the one before it names it, not the nearer one after it.
+        {"lblBefore", kind<Label>, 5000, 2260, 600, 255, "前"},
+        {"txtBetween", kind<TextBox>, 5760, 2200, 900, 375, "", {.tabIndex = 5}},
+        {"lblAfter", kind<Label>, 6720, 2260, 600, 255, "后"},
+        // A label that shows a result, on the line of the label that says what it is.
+        {"lblPrice", kind<Label>, 5000, 2960, 600, 255, "单价"},
+        {"lblPriceShown", kind<Label>, 5700, 2960, 900, 255, ""},
+        // A row of four boxes under a heading that only the first stands under.
+        {"lblRow", kind<Label>, 240, 3300, 900, 255, "四个数"},
+        {"txtRow1", kind<TextBox>, 240, 3600, 900, 375, "", {.tabIndex = 6}},
+        {"txtRow2", kind<TextBox>, 1260, 3600, 900, 375, "", {.tabIndex = 7}},
+        {"txtRow3", kind<TextBox>, 2280, 3600, 900, 375, "", {.tabIndex = 8}},
+        {"txtRow4", kind<TextBox>, 3300, 3600, 900, 375, "", {.tabIndex = 9}},
+    },
+};
+
+// A box whose line holds several labels before it is called by their words in reading order;
+// boxes named by one label are told apart by their place among its boxes.
+TEST(AccessibleNames, LinesOfLabelsAndRowsOfBoxes)
+{
+    Form form(kLines);
+    const struct {
+        const char *control;
+        const char *name;
+        const char *description;
+    } expected[] = {
+        {"txtSum", "+ =", ""},
+        {"lblPriceShown", "", ""},
+        {"txtBetween", "前", ""},
+        {"txtRow1", "四个数", "第1个，共4个"},
+        {"txtRow2", "四个数", "第2个，共4个"},
+        {"txtRow3", "四个数", "第3个，共4个"},
+        {"txtRow4", "四个数", "第4个，共4个"},
+        {"txtKind", "种类", ""},
+        {"cboKind", "行", ""},
+        {"txtLow", "高", ""},
+        {"txtHigh", "行", ""},
+    };
+    for (const auto &[control, name, description] : expected) {
+        EXPECT_EQ(nameOf(form.control<Control>(control)).toStdString(), name) << control;
+        EXPECT_EQ(descriptionOf(form.control<Control>(control)).toStdString(), description) << control;
+    }
+}
+
+// A name follows the captions it is made of as a handler changes them.
+TEST(AccessibleNames, NamesFollowTheCaptionsTheyAreMadeOf)
+{
+    Form form(kLines);
+    auto *first = form.control<Label>("lblFirst");
+    auto *second = form.control<Label>("lblSecond");
+    auto *sum = form.control<TextBox>("txtSum");
+    first->setCaption(QStringLiteral("946"));
+    second->setCaption(QStringLiteral("292"));
+    EXPECT_EQ(nameOf(sum), QStringLiteral("946 + 292 ="));
+    second->setCaption(QStringLiteral("105"));
+    EXPECT_EQ(nameOf(sum), QStringLiteral("946 + 105 ="));
+    form.control<Label>("lblRow")->setCaption(QStringLiteral("数"));
+    for (const char *box : {"txtRow1", "txtRow4"})
+        EXPECT_EQ(nameOf(form.control<Control>(box)), QStringLiteral("数")) << box;
+    // A label's own name is its caption, anew.
+    form.control<Label>("lblPrice")->setCaption(QStringLiteral("新"));
+    EXPECT_EQ(nameOf(form.control<Control>("lblPrice")), QStringLiteral("新"));
+    EXPECT_EQ(nameOf(form.control<Control>("lblPriceShown")), QString());
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // A screen reader reads a box's text by its runs of text attributes: every single-line box of the
 // runtime reports its whole text as one run, so no character is lost, and a password box gives
 // its stars only.
+#include "forms/access/AccessibleText.h"
 #include "forms/kinds/ComboBox.h"
 #include "forms/hosting/Form.h"
 #include "forms/kinds/TextBox.h"
+#include "testing/Driving.h"
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +92,94 @@ TEST(AccessibleText, APasswordBoxGivesItsStarsAndTakesAnEdit)
     EXPECT_EQ(secret->text(), QStringLiteral("73x"));
     editable->deleteText(0, 1);
     EXPECT_EQ(secret->text(), QStringLiteral("3x"));
+}
+
+// Reads from any place and reads at the caret, as a screen reader reads a word or a character;
+// edits land where they are made and leave the caret after them, as typing does.
+TEST(AccessibleText, ReadsAndEditsTakeTheirPlaceAndTheCaret)
+{
+    Form form(kBoxes);
+    auto *plain = form.control<TextBox>("txtPlain");
+    plain->setText(QStringLiteral("abcd"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(plain);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(editable, nullptr);
+    EXPECT_EQ(text->text(1, 3), QStringLiteral("bc"));
+    EXPECT_EQ(text->text(2, 4), QStringLiteral("cd"));
+
+    // Offset -2 is the caret.
+    plain->setCursorPosition(2);
+    const struct {
+        const char *what;
+        QString (QAccessibleTextInterface::*read)(int, QAccessible::TextBoundaryType, int *, int *) const;
+        QString character;
+        int start;
+    } atCaret[] = {
+        {"at", &QAccessibleTextInterface::textAtOffset, QStringLiteral("c"), 2},
+        {"before", &QAccessibleTextInterface::textBeforeOffset, QStringLiteral("b"), 1},
+        {"after", &QAccessibleTextInterface::textAfterOffset, QStringLiteral("d"), 3},
+    };
+    for (const auto &read : atCaret) {
+        int start = -1, end = -1;
+        EXPECT_EQ((text->*read.read)(-2, QAccessible::CharBoundary, &start, &end), read.character) << read.what;
+        EXPECT_EQ(AttributeRun({start, end}), AttributeRun({read.start, read.start + 1})) << read.what;
+    }
+
+    editable->insertText(1, QStringLiteral("xy"));
+    EXPECT_EQ(plain->text(), QStringLiteral("axybcd"));
+    EXPECT_EQ(text->cursorPosition(), 3);
+    editable->replaceText(4, 6, QStringLiteral("Z"));
+    EXPECT_EQ(plain->text(), QStringLiteral("axybZ"));
+    EXPECT_EQ(text->cursorPosition(), 5);
+    editable->deleteText(0, 2);
+    EXPECT_EQ(plain->text(), QStringLiteral("ybZ"));
+    EXPECT_EQ(text->cursorPosition(), 0);
+}
+
+// A box the user cannot type into takes no edit from assistive tools either.
+TEST(AccessibleText, AReadOnlyBoxTakesNoEdit)
+{
+    Form form(kBoxes);
+    auto *plain = form.control<TextBox>("txtPlain");
+    plain->setText(QStringLiteral("只读"));
+    plain->setReadOnly(true);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(plain);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_TRUE(accessible->state().readOnly);
+    QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    const std::pair<const char *, std::function<void()>> edits[] = {
+        {"insert", [&] { editable->insertText(0, QStringLiteral("x")); }},
+        {"delete", [&] { editable->deleteText(0, 1); }},
+        {"replace", [&] { editable->replaceText(0, 2, QStringLiteral("x")); }},
+        {"value", [&] { accessible->setText(QAccessible::Value, QStringLiteral("x")); }},
+    };
+    for (const auto &[what, edit] : edits) {
+        edit();
+        EXPECT_EQ(plain->text(), QStringLiteral("只读")) << what;
+    }
+}
+
+// A box without the focus has no caret to report: its caret moves reach no screen reader, which
+// would take one for the focus arriving there. The box with the focus reports its own.
+TEST(AccessibleText, OnlyTheBoxWithTheFocusReportsItsCaret)
+{
+    Form form(kBoxes);
+    forms::testing::showAndWait(&form);
+    auto *plain = form.control<TextBox>("txtPlain");
+    auto *secret = form.control<TextBox>("txtSecret");
+    plain->setText(QStringLiteral("abc"));
+    secret->setText(QStringLiteral("abc"));
+    plain->setFocus();
+    ASSERT_TRUE(plain->hasFocus());
+    EXPECT_TRUE(reachesAssistiveTools(QAccessibleTextCursorEvent(plain, 1)));
+    EXPECT_FALSE(reachesAssistiveTools(QAccessibleTextCursorEvent(secret, 1)));
+    // What else a box tells reaches them, focus or not.
+    EXPECT_TRUE(reachesAssistiveTools(QAccessibleTextInsertEvent(secret, 0, QStringLiteral("x"))));
+    EXPECT_TRUE(reachesAssistiveTools(QAccessibleEvent(secret, QAccessible::NameChanged)));
 }
 
 } // namespace

@@ -76,6 +76,46 @@ ResultsForm &startUp()
     return form;
 }
 
+// The notifications a window holds for a screen reader, oldest first, as the accessibility
+// interface gives them: the children of its status area.
+QStringList notifications(QWidget *window)
+{
+    QStringList texts;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window);
+    for (int i = 0; accessible && i < accessible->childCount(); ++i) {
+        QAccessibleInterface *area = accessible->child(i);
+        if (!area || area->role() != QAccessible::StatusBar)
+            continue;
+        for (int j = 0; j < area->childCount(); ++j)
+            if (QAccessibleInterface *notification = area->child(j); notification && notification->role() == QAccessible::Notification)
+                texts.append(notification->text(QAccessible::Name));
+    }
+    return texts;
+}
+
+// Calls back when a notification is added to the window's status area.
+class WhenTold : public QObject {
+public:
+    WhenTold(QWidget *window, std::function<void()> told) : mWindow(window), mTold(std::move(told))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WhenTold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && watched->objectName() == QLatin1String("announcements")
+            && static_cast<QWidget *>(watched)->window() == mWindow)
+            mTold();
+        return false;
+    }
+
+private:
+    QWidget *mWindow;
+    std::function<void()> mTold;
+};
+
 QString told(ResultsForm &form)
 {
     QApplication::processEvents();
@@ -192,8 +232,50 @@ TEST(Announcements, AWindowAHandlerShowsIsToldLineByLine)
     }
     click(form.cmdGo);
     QApplication::processEvents();
-    EXPECT_EQ(quiz.findChildren<QWidget *>(QStringLiteral("announcements")).size(), 1);
-    EXPECT_EQ(Announcer::lastTold(&startUp), QString());
+    EXPECT_EQ(notifications(&quiz), QStringList{QStringLiteral("随机产生两个3位数\n345 + 678 =")});
+    EXPECT_EQ(notifications(&startUp), QStringList());
+
+    // Hidden and shown again, it is told again.
+    form.handler = [&] {
+        quiz.Hide();
+        quiz.Show();
+    };
+    click(form.cmdGo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notifications(&quiz).size() == 2; }, 2000));
+}
+
+// What is told in a window that a handler has just shown waits until the window is active: the
+// screen reader first presents the window coming up, and would cut short what came before it.
+TEST(Announcements, AWindowJustShownIsToldOnceItIsActive)
+{
+    ResultsForm &form = startUp();
+    QuizForm quiz;
+    bool told = false;
+    bool activeWhenTold = false;
+    WhenTold watch(&quiz, [&] {
+        told = true;
+        activeWhenTold = quiz.isActiveWindow();
+    });
+    form.handler = [&] { quiz.Show(); };
+    click(form.cmdGo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told; }, 2000));
+    EXPECT_TRUE(activeWhenTold);
+}
+
+// A window keeps the last few notifications only, however long the session.
+TEST(Announcements, OldNotificationsGo)
+{
+    ResultsForm &form = startUp();
+    constexpr int kTold = 12;
+    for (int i = 1; i <= kTold; ++i) {
+        form.handler = [&] { form.lblResult->setCaption(QStringLiteral("结果%1").arg(i)); };
+        click(form.cmdGo);
+        QApplication::processEvents();
+    }
+    const QStringList kept = notifications(&form);
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LE(kept.size(), 4) << kept.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(kept.constLast(), QStringLiteral("结果%1").arg(kTold));
 }
 
 } // namespace

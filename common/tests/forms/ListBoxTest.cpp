@@ -125,4 +125,27 @@ TEST(ListKeys, ArrivingChoosesNothingAndTheFirstArrowChoosesTheFirstEntry)
     }
 }
 
+// Only the user choosing an entry raises Click: not a click below the last entry, nor the list
+// emptied or its text set by the program while it has the focus.
+TEST(ListKeys, OnlyAChoiceOfAnEntryRaisesClick)
+{
+    Form form(kListForm);
+    drive::showAndWait(&form);
+    auto *list = form.control<ListBox>("lstNames");
+    for (const char *name : {"王五", "Bob"})
+        list->addItem(QString::fromUtf8(name));
+    int clicks = 0;
+    QObject::connect(list, &ListBox::Click, [&] { ++clicks; });
+    const QRect last = list->visualItemRect(list->item(1));
+    drive::click(list->viewport(), QPoint(last.center().x(), last.bottom() + 3 * last.height()));
+    EXPECT_EQ(list->listIndex(), -1);
+    EXPECT_EQ(clicks, 0) << "a click below the entries";
+    drive::pressKey(list, Qt::Key_Down);
+    ASSERT_EQ(clicks, 1);
+    ASSERT_TRUE(list->hasFocus());
+    list->clear();
+    EXPECT_EQ(list->listIndex(), -1);
+    EXPECT_EQ(clicks, 1) << "the list emptied";
+}
+
 } // namespace

@@ -140,4 +140,42 @@ TEST(Borders, ASingleLineBorderIsInTheWindowFrameColour)
     EXPECT_NE(shown.pixelColor(20, 15), toQColor(SystemColor::WindowFrame));
 }
 
+// A caption too wide for a label one line high is drawn whole on its line, narrowed to the label;
+// one that fits keeps its own width, and a label high enough for two lines wraps it.
+TEST(LabelLooks, OnlyACaptionTooWideForItsOneLineIsNarrowed)
+{
+    const Layout layout{{"frmLabels", formRow, 0, 0, 6000, 3000, "labels"},
+                        {{"lblWide", kind<Label>, 120, 120, 1500, 255, "字符总数为：12345678", {.backColor = rgb(255, 255, 255)}},
+                         {"lblShort", kind<Label>, 120, 600, 4500, 255, "字符", {.backColor = rgb(255, 255, 255)}},
+                         {"lblTwoLines", kind<Label>, 120, 1200, 1500, 600, "字符总数为：12345678",
+                          {.backColor = rgb(255, 255, 255)}}}};
+    Form form(layout);
+    showAndWait(&form);
+    // The columns and rows that hold ink.
+    const auto inked = [](const QImage &image) {
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() < 128)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const auto *wide = form.control<Label>("lblWide");
+    const QRect wideInk = inked(shownImage(form.control<Label>("lblWide")));
+    const int natural = wide->fontMetrics().horizontalAdvance(wide->caption());
+    ASSERT_GT(natural, wide->width());
+    // Whole: the ink reaches across the label, to its last pixels.
+    EXPECT_GE(wideInk.right(), wide->width() - 1 - wide->width() / 20) << "cut or narrowed too far";
+    EXPECT_LE(wideInk.left(), wide->width() / 20);
+
+    auto *shortLabel = form.control<Label>("lblShort");
+    const QRect shortInk = inked(shownImage(shortLabel));
+    const int shortNatural = shortLabel->fontMetrics().horizontalAdvance(shortLabel->caption());
+    EXPECT_LE(shortInk.right(), shortNatural + 1) << "stretched";
+
+    auto *twoLines = form.control<Label>("lblTwoLines");
+    const QRect twoInk = inked(shownImage(twoLines));
+    EXPECT_GT(twoInk.bottom(), twoLines->fontMetrics().lineSpacing()) << "not wrapped to a second line";
+}
+
 } // namespace

@@ -140,4 +140,52 @@ TEST_F(TextBoxForms, ScrollBarsTwoGiveTheMultiLineBoxAVerticalBarAndWrappedLines
     EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
+// Enter, Shift+Enter and the keypad's Enter each start a new line of a multi-line box, as a
+// carriage return and a line feed, and each reaches the KeyPress handler as 13, which can take it
+// away.
+TEST(MultiLineKeys, EveryEnterStartsANewLineThroughKeyPress)
+{
+    struct Host : Form {
+        Host()
+            : Form({{"frmLines", formRow, 0, 0, 4500, 3000, "lines"},
+                    {{"txtLines", kind<TextBox>, 0, 0, 3000, 1500, "", {.tabIndex = 0}, {.multiLine = true}}}})
+        {
+            QObject::connect(control<MultiLineTextBox>("txtLines"), &MultiLineTextBox::KeyPress, this, [this](short &key) {
+                if (key == 13) {
+                    ++enters;
+                    if (swallow)
+                        key = 0;
+                }
+            });
+        }
+        int enters = 0;
+        bool swallow = false;
+    } form;
+    drive::showAndWait(&form);
+    auto *lines = form.control<MultiLineTextBox>("txtLines");
+    const struct {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } enters[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier},
+        {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Shift and the keypad's Enter", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier},
+    };
+    for (const bool swallow : {false, true}) {
+        for (const auto &enter : enters) {
+            form.swallow = swallow;
+            form.enters = 0;
+            lines->setText(QString());
+            lines->setFocus();
+            drive::keyboardType(QStringLiteral("a"));
+            drive::keyboardPress(enter.key, enter.modifiers);
+            drive::keyboardType(QStringLiteral("b"));
+            EXPECT_EQ(lines->text(), swallow ? QStringLiteral("ab") : QStringLiteral("a\r\nb")) << enter.what;
+            EXPECT_EQ(form.enters, 1) << enter.what;
+        }
+    }
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <new>
 
 int main(int argc, char **argv)
 {
@@ -27,6 +28,8 @@ int main(int argc, char **argv)
         // Written out whole, not shown a screen at a time: a server sends larger batches.
         command.batchSize = 1000;
         const std::unique_ptr<forms::RecordSet> records = forms::openRecordSet(connection, command);
+        for (const QString &warning : records->warnings())
+            std::fprintf(stderr, "%s\n", warning.toUtf8().constData());
         // Rows are written as they are read, so a large table never waits whole in memory.
         QByteArray out = forms::csvHeader(records->fields());
         std::vector<QVariant> row;
@@ -43,6 +46,10 @@ int main(int argc, char **argv)
         QString message = error.message();
         message.replace(QLatin1Char('\n'), QLatin1Char(' '));
         std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        return 1;
+    } catch (const std::bad_alloc &) {
+        // A row within the providers' limits can still be more than the memory left once written out.
+        std::fputs("内存不足，无法输出记录。\n", stderr);
         return 1;
     }
 }

@@ -212,9 +212,10 @@ SPARE_KEYCODES = list(range(255, 200, -1))
 _keysyms = {}
 
 
-def type_keys(text):
-    """Typing, key by key, into the control that has the focus. A character without a key of
-    its own is bound to a spare keycode once, before it is pressed: xdotool's own way remaps a
+def type_keys(text, pause=0.06):
+    """Typing, key by key, into the control that has the focus, a pause (in seconds) after each
+    key. A character without a key of its own (every Chinese one) is bound to a spare keycode
+    once, before it is pressed, as an input method would deliver it: xdotool's own way remaps a
     keycode for each key and restores it at once, and a program slow to read its key events (under
     the sanitizers) then reads another character."""
     new = sorted({c for c in text if not (c.isascii() and c.isprintable()) and c not in _keysyms})
@@ -233,7 +234,7 @@ def type_keys(text):
             xdotool('key', _keysyms[char])
         else:
             xdotool('type', char)
-        time.sleep(0.06)
+        time.sleep(pause)
 
 
 class Program:

@@ -1,8 +1,9 @@
 """A real screen reader listening to a program of the suite: Orca, started headless in the session
 that session.py gives (its X server, session D-Bus and accessibility bus), speaking through a
 speech-dispatcher of its own whose only output module (the generic one) appends each utterance to
-a file instead of sounding it. Orca's language is fixed to English, so its words for roles and
-keys ("push button", "return") are the same on every machine; what a program shows is spoken in
+a file instead of sounding it. Orca and the programs run in Chinese (zh_CN.UTF-8), as the suite's
+users hear them, whatever the machine's own language: Orca's words for roles and keys are its
+Chinese ones ("按钮" for a push button, "返回键" for Return), and what a program shows is spoken in
 the program's own words.
 
 A walk presses a key, then reads what Orca said after it, and checks that the words a user must
@@ -12,11 +13,12 @@ Orca's own debug log is written beside the speech; a failing walk prints its las
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unicodedata
 
-from atspi import Failure, wait_for, xdotool
+from atspi import Failure, type_keys, wait_for, xdotool
 
 SKIP = 77
 ORCA = '/usr/bin/orca'
@@ -24,9 +26,14 @@ SPEECH_DISPATCHER = '/usr/bin/speech-dispatcher'
 SPEECH_MODULES = '/usr/lib/speech-dispatcher-modules'
 # Each utterance ends with a record separator: an utterance may hold line breaks of its own.
 SEPARATOR = '\x1e'
-# Orca speaks a presentation as a few utterances in quick succession; this much silence ends it.
-SETTLE = float(os.environ.get('E2E_SPEECH_SETTLE', '1.0'))
+# Orca speaks what one change brings as a few utterances in quick succession: once what a step
+# waits for has been heard, this much silence ends the step. A step that waits for nothing in
+# particular ends after its first words, or after the longer silence when nothing is said.
+SETTLE = float(os.environ.get('E2E_SPEECH_SETTLE', '0.3'))
+QUIET = float(os.environ.get('E2E_SPEECH_QUIET', '1.0'))
 TIMEOUT = float(os.environ.get('E2E_TIMEOUT', '30'))
+# The suite's users hear Orca in Chinese, and run the programs in a Chinese desktop.
+CHINESE = {'LANGUAGE': 'zh_CN', 'LANG': 'zh_CN.UTF-8', 'LC_ALL': 'zh_CN.UTF-8'}
 
 
 def missing():
@@ -79,7 +86,7 @@ class ScreenReader:
             # spelling of punctuation.
             conf.write(f'LogLevel 3\nLogDir "{logs}"\n'
                        'AddModule "file" "sd_generic" "file.conf"\nDefaultModule file\n'
-                       'DefaultLanguage "en"\n'
+                       'DefaultLanguage "zh"\n'
                        # Nothing is played, but the server opens an audio output all the same.
                        'AudioOutputMethod "libao"\n')
         with open(os.path.join(config, 'modules', 'file.conf'), 'w', encoding='utf-8') as conf:
@@ -88,7 +95,7 @@ class ScreenReader:
             # stop or comma followed by a blank; "~ " never comes, so one utterance is one record.
             conf.write(f'GenericExecuteSynth "printf \'%s\\\\036\' \\\'$DATA\\\' >> {self.speech}"\n'
                        'GenericDelimiters "~"\nGenericMaxChunkLength 1000000\n'
-                       'GenericLanguage "en" "en" "utf-8"\nAddVoice "en" "MALE1" "en"\n')
+                       'GenericLanguage "zh" "zh" "utf-8"\nAddVoice "zh" "MALE1" "zh"\n')
         return config
 
     def _log(self, name):
@@ -121,14 +128,15 @@ class ScreenReader:
         with open(os.path.join(shims, 'pgrep'), 'w') as pgrep:
             pgrep.write('#!/bin/sh\n# No other Orca listens in this session.\nexit 1\n')
         os.chmod(os.path.join(shims, 'pgrep'), 0o755)
-        environment = dict(os.environ, SPEECHD_ADDRESS=f'unix_socket:{socket}', LANGUAGE='en', LANG='C.UTF-8',
-                           LC_ALL='C.UTF-8', XDG_DATA_HOME=os.path.join(self.folder, 'data'),
+        environment = dict(os.environ, SPEECHD_ADDRESS=f'unix_socket:{socket}', **CHINESE, XDG_DATA_HOME=os.path.join(self.folder, 'data'),
                            PATH=shims + os.pathsep + os.environ.get('PATH', '/usr/bin:/bin'))
         orca = subprocess.Popen([ORCA, '--user-prefs', preferences, '--debug-file', self.debug_log],
                                 env=environment, stdout=self._log('orca'), stderr=subprocess.STDOUT)
         self._processes.append(orca)
         # Orca says so once it listens.
-        self.wait_for_words('Screen reader on', timeout=max(TIMEOUT, 60))
+        self.wait_for_words('屏幕阅读器启用', timeout=max(TIMEOUT, 60))
+        # It says so a little before it takes in the first program's events.
+        time.sleep(1.0)
         self._read = len(self._utterances())
         return self
 
@@ -144,6 +152,9 @@ class ScreenReader:
         self._processes = []
 
     def remove(self):
+        if os.environ.get('E2E_KEEP_READER'):
+            print(f'Orca\'s speech and debug log are kept in {self.folder}', flush=True)
+            return
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):
@@ -175,10 +186,13 @@ class ScreenReader:
             time.sleep(0.1)
 
     def listen(self, expected=(), timeout=TIMEOUT):
-        """What Orca says from now until it falls silent: at least until every expected phrase has
-        been said (each within one utterance), then until SETTLE seconds pass without a word."""
-        deadline = time.monotonic() + timeout
-        heard, last_count, last_change = [], 0, time.monotonic()
+        """What Orca says from now on: at least until every expected phrase has been said (each
+        within one utterance), then until it has been silent for SETTLE seconds, for the rest of
+        what the same change brings. Without an expected phrase, at least one utterance (Orca
+        echoes every key but the arrows and moves), or QUIET seconds of silence from the start."""
+        start = time.monotonic()
+        deadline = start + timeout
+        heard, last_count, last_change = [], 0, start
         while True:
             heard = self._new()
             now = time.monotonic()
@@ -187,20 +201,21 @@ class ScreenReader:
             complete = all(says(heard, phrase) for phrase in expected)
             if complete and heard and now - last_change >= SETTLE:
                 break
-            if complete and not expected and now - last_change >= SETTLE * 2:
+            if not expected and not heard and now - start >= QUIET:
                 break  # silence is an answer too
             if now > deadline:
                 break
-            time.sleep(0.05)
+            time.sleep(0.02)
         self._read += len(heard)
         return heard
 
     def after(self, label, action, *expected, timeout=TIMEOUT):
         """Does the action (a key press, typing), then returns what Orca said after it. Fails
         unless every expected phrase was said."""
+        started = time.monotonic()
         action()
         heard = self.listen(expected, timeout)
-        self.transcript.append((label, heard))
+        self.transcript.append((label, heard, time.monotonic() - started))
         absent = [phrase for phrase in expected if not says(heard, phrase)]
         if absent:
             raise Failure(f'after {label} Orca said {heard}, without {absent}')
@@ -211,33 +226,29 @@ class ScreenReader:
         return self.after(key, lambda: xdotool('key', '--clearmodifiers', key), *expected, timeout=timeout)
 
     def type(self, text, *expected, timeout=TIMEOUT):
-        """Typing, key by key. A character that the keyboard map lacks (every Chinese one) is
-        put on a spare key first, as an input method would deliver it: xdotool's own way swaps
-        the map back while a slowed program still reads the key, and the character is lost."""
-        return self.after(f'typing "{text}"', lambda: type_keys(text), *expected, timeout=timeout)
+        """Typing, key by key, about as fast as a person types: faster, and Orca's echo of the
+        keys falls behind."""
+        return self.after(f'typing "{text}"', lambda: type_keys(text, pause=0.12), *expected, timeout=timeout)
 
     def back_to(self, program, caption, *expected, timeout=TIMEOUT):
         """After a message box closed, the window under it gets the keyboard again, as a desktop's
         window manager gives it back; the session has none, so this does its part (the X input
-        focus) and returns what Orca says of the window coming back."""
+        focus) and returns what Orca says of the window coming back: its name and role first."""
         wait_for('the message box to close',
                  lambda: not any(window.role in ('dialog', 'alert') for window in program.windows()))
         program.window(caption)
-
-        def focus():
-            found = subprocess.run(['xdotool', 'search', '--all', '--onlyvisible', '--pid', str(program.process.pid),
-                                    '--name', f'^{caption}$'], capture_output=True, text=True, timeout=30)
-            if not found.stdout.split():
-                raise Failure(f'{program.name} shows no X window "{caption}"')
-            xdotool('windowfocus', '--sync', found.stdout.split()[0])
-        return self.after(f'(the window manager gives "{caption}" the keyboard back)', focus, *expected,
-                          timeout=timeout)
+        return self.after(f'(the window manager gives "{caption}" the keyboard back)',
+                          lambda: give_keyboard(program, caption), f'{caption} 框架', *expected, timeout=timeout)
 
     def start_of(self, program, caption, *expected, timeout=TIMEOUT):
         """What Orca says as the program's first window comes up (with the expected phrases)."""
+        started = time.monotonic()
         program.window(caption)
+        # A desktop's window manager gives a new window the keyboard; a program started after
+        # another has ended in this session has no one else to give it.
+        give_keyboard(program, caption)
         heard = self.listen(expected, timeout)
-        self.transcript.append(('(the program starts)', heard))
+        self.transcript.append(('(the program starts)', heard, time.monotonic() - started))
         absent = [phrase for phrase in expected if not says(heard, phrase)]
         if absent:
             raise Failure(f'as {program.name} started Orca said {heard}, without {absent}')
@@ -245,8 +256,8 @@ class ScreenReader:
 
     def print_transcript(self, title):
         lines = [f'--- what Orca said: {title}']
-        for label, heard in self.transcript:
-            lines.append(f'{label}: ' + ' | '.join(heard) if heard else f'{label}: (nothing)')
+        for label, heard, seconds in self.transcript:
+            lines.append(f'{label} [{seconds:.1f} s]: ' + (' | '.join(heard) if heard else '(nothing)'))
         print('\n'.join(lines), flush=True)
 
     def output(self, name):
@@ -267,60 +278,58 @@ class ScreenReader:
             return ''
 
 
-# Keys that the session's keyboard map leaves empty; a character put on one stays there for the
-# rest of the session (the X server is the walk's own).
-SPARE_KEYCODES = list(range(255, 200, -1))
-_keysyms = {}
+def give_keyboard(program, caption):
+    """The X input focus given to the program's window with that caption, as a window manager
+    gives it."""
+    found = subprocess.run(['xdotool', 'search', '--all', '--onlyvisible', '--pid', str(program.process.pid),
+                            '--name', f'^{caption}$'], capture_output=True, text=True, timeout=30)
+    if not found.stdout.split():
+        raise Failure(f'{program.name} shows no X window "{caption}"')
+    xdotool('windowfocus', '--sync', found.stdout.split()[0])
 
 
-def type_keys(text):
-    new = sorted({c for c in text if not (c.isascii() and c.isprintable()) and c not in _keysyms})
-    if new:
-        if len(_keysyms) + len(new) > len(SPARE_KEYCODES):
-            raise Failure(f'too many different characters typed in one session: {text}')
-        expressions = []
-        for char in new:
-            code = SPARE_KEYCODES[len(_keysyms)]
-            _keysyms[char] = f'U{ord(char):04X}'
-            expressions += ['-e', f'keycode {code} = {_keysyms[char]} {_keysyms[char]}']
-        subprocess.run(['xmodmap', *expressions], check=True, timeout=30)
-        time.sleep(0.3)  # the program reads the new map before the keys come
-    for char in text:
-        if char in _keysyms:
-            xdotool('key', _keysyms[char])
-        else:
-            xdotool('type', char)
-        # About as fast as a person types: faster, and Orca's echo of the keys falls behind.
-        time.sleep(0.25)
+def walk_one(reader, name, body, command):
+    """One program walked with the screen reader that listens already: the program started by
+    its command, then body(program, reader). Returns the failure, or None when the walk passed;
+    prints its transcript either way."""
+    from atspi import Program
+    reader.transcript = []
+    failed = None
+    try:
+        with Program(command[0], *command[1:], environment=CHINESE) as program:
+            program.application()
+            body(program, reader)
+    except AssertionError as failure:
+        failed = failure
+    finally:
+        reader.print_transcript(name)
+        # What Orca says of the program going away belongs to no step of the next walk.
+        reader.listen(timeout=QUIET)
+    if failed is not None:
+        print(f'FAILED: {name}: {failed}\n--- the end of Orca\'s debug log:\n{reader.debug_tail()}'
+              f'--- Orca\'s own output:\n{reader.output("orca")}', file=sys.stderr, flush=True)
+    else:
+        print(f'{name}: the screen-reader walk passed', flush=True)
+    return failed
+
+
+def skip_unless_installed():
+    absent = missing()
+    if absent:
+        print(f'SKIP: the screen reader is not installed ({", ".join(absent)}): '
+              'run scripts/install-deps.sh', file=sys.stderr)
+        sys.exit(SKIP)
 
 
 def walk(body):
     """Runs one screen-reader walk: Orca first, then the program named on the command line (with
     the arguments after it), then body(program, reader). Prints the transcript; skips (77) only
     when the screen reader or its speech server is not installed."""
-    import sys
-    from atspi import Program
-    absent = missing()
-    if absent:
-        print(f'SKIP: the screen reader is not installed ({", ".join(absent)}): '
-              'run scripts/install-deps.sh', file=sys.stderr)
-        sys.exit(SKIP)
-    path = sys.argv[1]
+    skip_unless_installed()
     reader = ScreenReader()
-    failed = None
     try:
         with reader:
-            with Program(path, *sys.argv[2:]) as program:
-                program.application()
-                body(program, reader)
-    except AssertionError as failure:
-        failed = failure
+            failed = walk_one(reader, os.path.basename(sys.argv[1]), body, sys.argv[1:])
     finally:
-        reader.print_transcript(os.path.basename(path))
-    if failed is not None:
-        print(f'FAILED: {failed}\n--- the end of Orca\'s debug log:\n{reader.debug_tail()}'
-              f'--- Orca\'s own output:\n{reader.output("orca")}', file=sys.stderr)
         reader.remove()
-        sys.exit(1)
-    reader.remove()
-    print(f'{os.path.basename(path)}: the screen-reader walk passed')
+    sys.exit(1 if failed is not None else 0)

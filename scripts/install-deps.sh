@@ -16,13 +16,14 @@ run=(
 )
 # Tests, benchmarks and the package checks: GoogleTest and Google Benchmark, mdbtools' export to
 # compare with, a PostgreSQL server of their own, a graphical session with the accessibility bus
-# (Xvfb, and weston for Wayland), the screen reader, screenshots, Debian's packaging tools, and clang
-# with its fuzzing runtime for the fuzz targets.
+# (Xvfb, and weston for Wayland), the screen reader with the Chinese locale it speaks in for the
+# walks, screenshots, Debian's packaging tools, and clang with its fuzzing runtime for the fuzz
+# targets.
 checks=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mdbtools postgresql
   xvfb x11-utils x11-xserver-utils xdotool imagemagick dbus at-spi2-core python3-pyatspi weston
-  orca speech-dispatcher
+  orca speech-dispatcher locales
   desktop-file-utils appstream dpkg-dev lintian file
   clang libclang-rt-14-dev
 )
@@ -39,10 +40,26 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The screen-reader walks hear Orca as the suite's users do, in Chinese. The locale is named in
+# /etc/locale.gen, so that the locales package's own regeneration on an upgrade keeps it.
+if [ -z "${1:-}" ] && ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+  echo "Generating the locale zh_CN.UTF-8"
+  if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
+    grep -qx 'zh_CN.UTF-8 UTF-8' /etc/locale.gen ||
+      "${as_root[@]}" sed -i 's/^# *zh_CN.UTF-8 UTF-8$/zh_CN.UTF-8 UTF-8/' /etc/locale.gen
+    grep -qx 'zh_CN.UTF-8 UTF-8' /etc/locale.gen ||
+      echo 'zh_CN.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    "${as_root[@]}" locale-gen
+  else
+    "${as_root[@]}" localedef -i zh_CN -c -f UTF-8 -A /usr/share/locale/locale.alias zh_CN.UTF-8
+  fi
+fi

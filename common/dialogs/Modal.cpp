@@ -98,8 +98,8 @@ void showWithinTheScreen(QMessageBox &box, const QString &prompt)
 // whole, is refused with a message and the dialog stays open.
 class SaveFileDialog : public QFileDialog {
 public:
-    SaveFileDialog(QWidget *parent, const QString &title, std::function<void(const QString &)> refuse)
-        : QFileDialog(parent, title), mRefuse(std::move(refuse))
+    SaveFileDialog(QWidget *parent, const QString &title, const QString &folder, std::function<void(const QString &)> refuse)
+        : QFileDialog(parent, title, folder), mRefuse(std::move(refuse))
     {
     }
 
@@ -182,13 +182,17 @@ public:
 
     std::optional<QString> saveFileDialog(const SaveFileRequest &request) override
     {
-        SaveFileDialog dialog(dialogParent(), request.title, [this, &request](const QString &refusal) {
+        // Opened in its folder from the start, not moved there from the working folder.
+        SaveFileDialog dialog(dialogParent(), request.title, request.folder, [this, &request](const QString &refusal) {
             messageBox(refusal, MsgBoxStyle::Exclamation, request.title);
         });
-        // The toolkit's own dialog, not the desktop's, so that its texts are the program's.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        // The toolkit's own dialog, not the desktop's, so that its texts are the program's. Each
+        // setting is made once, the labels after the mode that would name them again: a screen
+        // reader works through every change before it tells the dialog.
+        QFileDialog::Options options = QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
+        if (!request.confirmOverwrite)
+            options |= QFileDialog::DontConfirmOverwrite;
+        dialog.setOptions(options);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存在："));
@@ -197,7 +201,6 @@ public:
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
         dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
         dialog.setNameFilters(nameFilters(request.filter));
-        dialog.setDirectory(request.folder);
         if (!request.fileName.isEmpty())
             dialog.selectFile(request.fileName);
         plainButtons(&dialog);

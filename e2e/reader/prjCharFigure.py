@@ -9,13 +9,14 @@ from screenreader import walk
 
 def main_path(program, reader):
     form = program.window('显示图形')
-    reader.start_of(program, '显示图形', '显示图形 frame')
+    reader.start_of(program, '显示图形', '显示图形 框架')
     # The input box's line, named by its prompt, gets the focus (Orca says the box's title,
     # "请输入一个字符 dialog", first when it catches the window coming up).
-    reader.after('a click on the form', lambda: form.click(), '显示图形 text')
+    reader.after('a click on the form', lambda: form.click(), '显示图形 文本')
     reader.type('王')
     reader.press('Return', '王王王王王王')
     reader.back_to(program, '显示图形')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

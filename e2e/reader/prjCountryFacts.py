@@ -7,12 +7,13 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    reader.start_of(program, '显示', '显示 frame', '国家 panel', '中国', 'not selected radio button')
-    reader.press('space', 'selected')
+    reader.start_of(program, '显示', '显示 框架', '国家 面板', '中国', '未选中 单选钮')
+    reader.press('space', '已选中')
     reader.press('Tab')
     reader.press('Down')
-    reader.press('Tab', '确定 push button')
+    reader.press('Tab', '确定 按钮')
     reader.press('space', '北京')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

@@ -8,35 +8,39 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    reader.start_of(program, '密码', '密码 frame', '确认 push button')
-    reader.press('Tab', '退出 push button')
-    reader.press('Tab', '输入密码 password text')
+    reader.start_of(program, '密码', '密码 框架', '确认 按钮')
+    reader.press('Tab', '退出 按钮')
+    reader.press('Tab', '输入密码 密码文本')
     reader.type('1234')
-    reader.press('shift+Tab')
-    reader.press('shift+Tab', '确认 push button')
-    reader.press('space', '密码不正确，重试！，还有 2次机会')
-    reader.press('Return')
-    reader.back_to(program, '密码', '输入密码 password text')
+    reader.press('shift+Tab', '退出 按钮')
+    reader.press('shift+Tab', '确认 按钮')
+    reader.press('space', '密码不正确，重试！，还有 2次机会', '确定 按钮')
+    reader.press('Return', '返回键')
+    reader.back_to(program, '密码', '输入密码 密码文本')
     reader.type('7395')
-    reader.press('shift+Tab')
-    reader.press('shift+Tab', '确认 push button')
-    # The quiz window comes up with the focus in the answer box (named by the "=" before it) and
-    # its sum is heard.
-    heard = reader.press('space', '计算 frame', '= text', '随机产生两个3位数')
+    reader.press('shift+Tab', '退出 按钮')
+    reader.press('shift+Tab', '确认 按钮')
+    # The quiz window comes up with the focus in the answer box, named by the words of the sum
+    # before it on its line ("946 + 292 ="), and the sum is heard.
+    heard = reader.press('space', '计算 框架', '= 文本', '随机产生两个3位数')
     sums = [re.fullmatch(r'随机产生两个3位数\n(\d{3}) \+ (\d{3}) =', said) for said in heard]
     first, second = next(map(int, found.groups()) for found in sums if found)
+    box = f'{first} + {second} = 文本'
+    if not any(box in said for said in heard):
+        raise AssertionError(f'the answer box was not heard as "{box}": {heard}')
     reader.type(str(first + second))
-    reader.press('Tab', '验证 push button')
-    reader.press('space', '恭喜答对了！')
-    reader.press('Return')
-    reader.back_to(program, '计算', '验证 push button')
-    reader.press('shift+Tab', '= text')
+    reader.press('Tab', '验证 按钮')
+    reader.press('space', '恭喜答对了！', '确定 按钮')
+    reader.press('Return', '返回键')
+    reader.back_to(program, '计算', '验证 按钮')
+    reader.press('shift+Tab', box)
     reader.type('1')
-    reader.press('Tab', '验证 push button')
-    reader.press('space', '对不起，答错了！')
-    reader.press('Return')
+    reader.press('Tab', '验证 按钮')
+    reader.press('space', '对不起，答错了！', '确定 按钮')
+    reader.press('Return', '返回键')
     # The wrong answer is cleared and the focus is back in the box.
-    reader.back_to(program, '计算', '= text')
+    reader.back_to(program, '计算', box)
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

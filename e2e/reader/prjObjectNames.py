@@ -8,8 +8,9 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    reader.start_of(program, '显示对象名称', '显示对象名称 frame', '命令按钮 push button')
+    reader.start_of(program, '显示对象名称', '显示对象名称 框架', '命令按钮 按钮')
     reader.press('space', '命令按钮')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

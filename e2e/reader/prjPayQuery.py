@@ -8,16 +8,19 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    reader.start_of(program, '查询', '查询 frame', '职工基本信息', 'table with 13 rows 6 columns')
+    reader.start_of(program, '查询', '查询 框架', '职工基本信息', '有 13 行的表格 6 列')
     reader.press('ctrl+End', '1013', '马超', '空白')
     reader.press('Left', '技工')
     reader.press('Right', '空白')
     reader.press('Up', '5200')
     # Tab leaves the grid for the combo box; its arrow keys choose a band, and back in the grid
     # its rows are the band's.
-    reader.press('Tab', '月收入范围', 'combo box')
+    reader.press('Tab', '月收入范围', '组合框')
     reader.press('Down', '1000-2000')
-    reader.press('shift+Tab', 'table with 4 rows')
+    reader.press('shift+Tab', '有 4 行的表格')
+    # Back in the combo box: it keeps its label's name, with the band chosen as its value.
+    reader.press('Tab', '月收入范围', '1000-2000')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

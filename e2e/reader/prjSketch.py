@@ -7,11 +7,12 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    reader.start_of(program, '画图', '画图 frame', 'canvas')
-    reader.press('Tab', '人工画线 push button')
-    reader.press('Tab', '自动画图 push button')
-    reader.press('space')
-    reader.press('shift+Tab')
+    reader.start_of(program, '画图', '画图 框架', '画布')
+    reader.press('Tab', '人工画线 按钮')
+    reader.press('Tab', '自动画图 按钮')
+    reader.press('space', '空格')
+    reader.press('shift+Tab', '人工画线 按钮')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

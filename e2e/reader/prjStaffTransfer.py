@@ -7,22 +7,23 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    reader.start_of(program, '人员调动', '人员调动 frame', '输入职工姓名 text')
+    reader.start_of(program, '人员调动', '人员调动 框架', '输入职工姓名 文本')
     reader.type('王五')
     # The department shown in the label is heard.
     reader.press('Return', '数学系')
-    reader.press('shift+Tab', '全校部门名称 editable combo box')
+    reader.press('shift+Tab', '全校部门名称 可编辑的组合框')
     for _ in range(4):
         reader.press('Down')
     reader.press('shift+Tab', '调动')
-    reader.press('space', '确实要调动吗？')
+    reader.press('space', '确实要调动吗？', '是(Y) 按钮')
     reader.press('Return', '管理系')
-    reader.back_to(program, '人员调动', '全校部门名称 editable combo box')
-    reader.press('Tab', '输入职工姓名 text', '王五')
+    reader.back_to(program, '人员调动', '全校部门名称 可编辑的组合框')
+    reader.press('Tab', '输入职工姓名 文本', '王五')
     reader.type('无名氏')
-    reader.press('Return', "没有名为'无名氏'的职工!")
-    reader.press('Return')
-    reader.back_to(program, '人员调动', '输入职工姓名 text')
+    reader.press('Return', "没有名为'无名氏'的职工!", '确定 按钮')
+    reader.press('Return', '返回键')
+    reader.back_to(program, '人员调动', '输入职工姓名 文本')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

@@ -7,9 +7,9 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    reader.start_of(program, '统计与转换', '统计与转换 frame', '统计与转换 text')
+    reader.start_of(program, '统计与转换', '统计与转换 框架', '统计与转换 文本')
     reader.type('ab12CD')
-    reader.press('Return')
+    reader.press('Return', '返回键')
     reader.type('x')
     # Up a line: the first line is read whole.
     reader.press('Up', 'ab12CD')
@@ -24,8 +24,11 @@ def main_path(program, reader):
     reader.press('F10', '统计字数')
     # The next menu opens with its first item, "大写转小写", active.
     reader.press('Right')
-    reader.press('Return')
+    # The text comes back converted, and is read.
+    reader.press('Return', 'ab12cd')
     reader.press('ctrl+Home')
     reader.press('shift+End', 'ab12cd')
 
-walk(main_path)
+
+if __name__ == '__main__':
+    walk(main_path)

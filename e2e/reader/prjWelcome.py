@@ -7,11 +7,12 @@ from screenreader import walk
 
 
 def main_path(program, reader):
-    reader.start_of(program, '显示文字', '显示文字 frame', '显示 push button')
+    reader.start_of(program, '显示文字', '显示文字 框架', '显示 按钮')
     reader.press('space', '欢迎光临')
-    reader.press('Tab', '隐藏 push button')
+    reader.press('Tab', '隐藏 按钮')
     # The shown text is hidden again and the button disabled: the focus goes back to "显示".
-    reader.press('space', '显示 push button')
+    reader.press('space', '显示 按钮')
 
 
-walk(main_path)
+if __name__ == '__main__':
+    walk(main_path)

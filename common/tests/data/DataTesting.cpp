@@ -3,6 +3,7 @@
 #include "core/RuntimeError.h"
 #include "data/Csv.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -15,6 +16,22 @@ namespace forms::testing {
 QString jetFixtures()
 {
     return QStringLiteral(FORMS_JET_FIXTURES);
+}
+
+QStringList jetFixtureFiles()
+{
+    const QStringList files = QDir(jetFixtures()).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
+    if (!files.isEmpty())
+        return files;
+    const std::string where = "no Jet files at " + QDir::cleanPath(jetFixtures()).toStdString()
+        + ": the shared fixtures belong beside the source tree, in ../shared/fixtures "
+          "(or where FORMS_SHARED_FIXTURES names them)";
+    const QByteArray ci = qgetenv("CI");
+    if (!ci.isEmpty() && ci != "0" && ci != "false")
+        ADD_FAILURE() << where;
+    else
+        [&] { GTEST_SKIP() << where; }();
+    return {};
 }
 
 void writeJetFile(const QString &path, const std::vector<jet::Table> &tables)

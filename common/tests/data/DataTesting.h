@@ -13,6 +13,11 @@ namespace forms::testing {
 // The Jet files that the database product itself wrote, beside the source tree.
 QString jetFixtures();
 
+// The names of those files. When there are none (the shared fixtures are not beside the checkout)
+// the test that needs them fails under continuous integration (CI set, as CI services set it) and
+// is skipped elsewhere, saying where they were looked for either way; it returns at once then.
+QStringList jetFixtureFiles();
+
 // A Jet file holding the tables, written by the project's writer.
 void writeJetFile(const QString &path, const std::vector<jet::Table> &tables);
 

@@ -9,6 +9,7 @@
 #include "data/RecordSetModel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -112,10 +113,22 @@ TEST(JetReader, MissingBrokenOrStalledReaderIsAnErrorNotAHang)
     };
     for (const Case &c : cases) {
         OtherReader reader(c.program);
+        QElapsedTimer waited;
+        waited.start();
         try {
             csvRows(jetConnection(path), all);
             ADD_FAILURE() << c.what << ": read";
         } catch (const RuntimeError &error) {
+            // The user waits for a reader that stalls about as long as a small file could take
+            // (five seconds), well short of the command's time-out of half a minute; the others
+            // fail at once. The bounds are wide: a loaded machine must not fail them.
+            const qint64 seconds = waited.elapsed() / 1000;
+            if (c.number == 3146) {
+                EXPECT_GE(seconds, 4) << c.what;
+                EXPECT_LT(seconds, 20) << c.what;
+            } else {
+                EXPECT_LT(seconds, 4) << c.what;
+            }
             EXPECT_EQ(error.number(), c.number) << c.what << ": " << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(c.says)) << c.what << ": " << error.message().toStdString();
             if (c.number == 3706) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryFile>
+#include <QWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -148,7 +149,8 @@ TEST_F(DrawingSurfaceTest, DrawingIsCutOffAtTheInnerArea)
     pad->circle(0, 0, 120, kRed);
     pad->line(-50, 60, 500, 60, kRed);
     pad->pSet(189, 125, kRed);
-    QTest::qWait(20);
+    // What is drawn is on the screen before its edges are compared.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countOf(pad->grab().toImage(), kRed) > 0; }, 5000));
     const QImage after = pad->grab().toImage();
     ASSERT_EQ(after.size(), QSize(193, 129));
     for (int x = 0; x < 193; ++x)
@@ -254,18 +256,23 @@ TEST(DrawingSurface, WhatIsDrawnOnAFormSurvivesCoveringMinimisingAndResizing)
     drive::showAndWait(&cover);
     cover.Hide();
     form.showMinimized();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.windowHandle()->visibility() == QWindow::Minimized; }, 5000));
     form.showNormal();
     drive::showAndWait(&form);
     EXPECT_EQ(inkBounds(shown(), kRed), QRect(10, 150, 181, 1));
 
     // Shrunk, the window cuts the line off; what is drawn past its edge then is cut off for good.
+    // Each check waits until the window system has applied the new size; a wait that runs out
+    // leaves the check after it to say what shows instead.
+    const auto waitForRed = [&](QRect bounds) {
+        (void)QTest::qWaitFor([&] { return inkBounds(shown(), kRed) == bounds; }, 5000);
+    };
     form.resize(100, 200);
-    QTest::qWait(20);
+    waitForRed(QRect(10, 150, 90, 1));
     EXPECT_EQ(inkBounds(shown(), kRed), QRect(10, 150, 90, 1));
     client->line(10, 170, 190, 170, kBlue);
     form.resize(200, 200);
-    QTest::qWait(20);
+    waitForRed(QRect(10, 150, 181, 1));
     EXPECT_EQ(inkBounds(shown(), kRed), QRect(10, 150, 181, 1));
     EXPECT_EQ(inkBounds(shown(), kBlue), QRect(10, 170, 90, 1));
 }

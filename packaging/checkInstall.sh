@@ -73,7 +73,7 @@ if [ -x "$root/$programs/prjPayQuery" ]; then
     ! ldd "$program" | grep -q libpq || fail "${program##*/} loads libpq without a PostgreSQL connection string"
   done
   ! ldd "$root/bin/coursework-query-database" | grep -qE 'libQt6(Widgets|Gui)' || fail "the query tool loads a widget library"
-  sample=$(find "$root/share/coursework/samples" -name '*.mdb' | head -n 1)
+  sample=$(find "$root/share/coursework" -name '*.mdb' | head -n 1)
   rows=$(cd / && "$root/bin/coursework-query-database" "Provider=Microsoft.Jet.OLEDB.3.51;Data Source=$sample" \
          "select count(*) from 职工基本信息" 2>&1 | tail -n 1 | tr -d '\r') || true
   [ "$rows" = 13 ] || fail "the installed query tool did not read the installed sample through the installed reader: $rows"
@@ -113,7 +113,7 @@ if [ -x "$root/$programs/flipHost" ]; then
   grep -qF "$root/" "$store/coursework/registry.json" 2> /dev/null \
     || fail "the installed flipHost registered a control library outside the install"
 fi
-find "$root/share/coursework/samples" -name '中国.gif' -delete
+find "$root/share/coursework" -name '中国.gif' -delete
 "${session[@]}" "$source/packaging/missingSample.py" "$root/$programs/prjCountryFacts" \
   || fail "with its sample removed from the install, prjCountryFacts still found it (from the source tree?)"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package (cpack -G DEB) from the build folder and checks it as Debian's tools
-# and a desktop do: its files, lintian (no errors; the warnings are printed), the AppStream
+# and a desktop do: its files, its dependencies, each binary's run path, lintian (no errors, and
+# none of the hardening, stripping and path tags; what it reports is printed), the AppStream
 # metainfo (appstreamcli), the desktop entries (desktop-file-validate), a man page for every
 # executable, every executable's --help and --version without a display, and that each entry's
 # program shows windows whose class is the entry's name.
@@ -29,9 +30,19 @@ version=$(dpkg-deb -f "$package" Version)
 expected=$(grep -o 'project(CourseworkForms VERSION [0-9.]*' "$source/CMakeLists.txt" | awk '{ print $3 }')
 [ "$version" = "$expected" ] || fail "the package's version $version is not the one of project(), $expected"
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libqt6widgets6 libmdb3 libsodium23 libc6; do
-  grep -q "$library" <<< "$depends" || fail "the package does not depend on $library (Depends: $depends)"
+recommends=$(dpkg-deb -f "$package" Recommends)
+echo "Depends: $depends"
+echo "Recommends: $recommends"
+# What the programs load by name is a dependency too: the platform plugins, and the toolkit's
+# Chinese texts, without which the save dialog's columns and sidebar are English.
+for library in libqt6widgets6 libmdb3 libsodium23 libc6 qt6-qpa-plugins qt6-translations-l10n; do
+  grep -qw -- "$library" <<< "$depends" || fail "the package does not depend on $library (Depends: $depends)"
 done
+# Nothing of the suite loads a driver of the toolkit's SQL module: the providers speak to their
+# servers themselves.
+if grep -q 'libqt6sql6' <<< "$depends, $recommends"; then
+  fail "the package asks for a toolkit SQL driver it never loads"
+fi
 
 # What goes on the path says whose it is; the rest is in the suite's own folders.
 while read -r file; do
@@ -46,17 +57,41 @@ for file in /usr/share/doc/coursework/copyright /usr/share/doc/coursework/change
   grep -qx "$file" "$scratch/files" || fail "the package lacks $file"
 done
 
-# lintian: no errors. What it warns of is printed for the record.
-lintian --tag-display-limit 0 "$package" > "$scratch/lintian" 2>&1 || true
+# lintian, with its informational and pedantic tags: no errors. What it reports is printed for the
+# record.
+lintian --display-info --pedantic --tag-display-limit 0 "$package" > "$scratch/lintian" 2>&1 || true
 grep -v -e "^N:" -e "root privileges" "$scratch/lintian" | sed 's/^/lintian: /' || true
 if grep -q '^E:' "$scratch/lintian"; then
   fail "lintian reports errors"
 fi
+# Built with Debian's hardening flags, stripped as Debian strips, the samples at a path that names
+# the package once: none of these tags. (hardening-no-fortify-functions is left out: lintian also
+# gives it to a file built fortified whose calls have no size the compiler can check.)
+for tag in hardening-no-relro hardening-no-bindnow hardening-no-stackprotector \
+           binary-has-unneeded-section repeated-path-segment; do
+  if grep -q ": $tag" "$scratch/lintian"; then
+    fail "lintian reports $tag: $(grep -m1 ": $tag" "$scratch/lintian")"
+  fi
+done
 
 appstreamcli validate --no-net "$root/usr/share/metainfo/coursework.metainfo.xml" || fail "the metainfo does not validate"
 for entry in "$root"/usr/share/applications/*.desktop; do
   desktop-file-validate "$entry" || fail "invalid desktop entry: ${entry##*/}"
 done
+
+# Each binary's run path names only where its libraries are: the library folder from bin/, the
+# file's own folder inside it (or nothing, for a file that needs none).
+libdir=$(dpkg-deb -c "$package" | awk '{ print $6 }' | sed -n 's|^\./usr/\(lib/[^/]*/coursework\)/$|\1|p')
+while read -r file; do
+  path=$root$file
+  [ -f "$path" ] && [ "$(head -c 4 "$path" | tail -c 3)" = ELF ] || continue
+  runpath=$(readelf -d "$path" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+  case $file in
+    /usr/bin/*) expected="\$ORIGIN/../$libdir" ;;
+    *) expected=$([ -z "$runpath" ] && echo "" || echo '$ORIGIN') ;;
+  esac
+  [ "$runpath" = "$expected" ] || fail "$file has the run path \"$runpath\", not \"$expected\""
+done < "$scratch/files"
 
 # Every executable: a man page, and --help and --version on standard output with exit code 0,
 # without a display (none is named, and no toolkit platform); an unknown option is one line on

@@ -12,7 +12,7 @@ run=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n libxcb1-dev
   fonts-arphic-uming fonts-arphic-ukai
-  libsqlite3-dev libpq-dev mdbtools-dev libsodium-dev libgif-dev libqt6sql6-psql
+  libsqlite3-dev libpq-dev mdbtools-dev libsodium-dev libgif-dev
 )
 # Tests, benchmarks and the package checks: GoogleTest and Google Benchmark, mdbtools' export to
 # compare with, a PostgreSQL server of their own, a graphical session with the accessibility bus

@@ -23,10 +23,12 @@ QString withSeparator(const QString &folder)
 
 QString DriveMap::samplesFolder(const QString &executableFolder)
 {
-    // The tools on the path are in bin/, the programs in the suite's own library folder.
-    for (const QString &relative : {QStringLiteral("../share/coursework/samples"), QStringLiteral(FORMS_SAMPLES_FROM_PROGRAMS)}) {
+    // The tools on the path are in bin/, the programs in the suite's own library folder. The
+    // fixed paths begin with the folder "coursework", and installed that is the suite's own data
+    // folder, share/coursework: so the samples' root is share/.
+    for (const QString &relative : {QStringLiteral("../share"), QStringLiteral(FORMS_SAMPLES_FROM_PROGRAMS)}) {
         const QString installed = QDir::cleanPath(executableFolder + QLatin1Char('/') + relative);
-        if (!executableFolder.isEmpty() && QFileInfo(installed).isDir())
+        if (!executableFolder.isEmpty() && QFileInfo(installed + QStringLiteral("/coursework")).isDir())
             return installed;
     }
     return QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));

@@ -19,9 +19,10 @@ public:
     // where there is none), every other drive at the samples.
     static QString defaultRoot(QChar drive);
 
-    // The samples of a suite whose programs are in the given folder: share/coursework/samples of
-    // the install, seen from bin/ or from the suite's library folder where the programs are, else
-    // those of the source tree it was built from.
+    // The samples of a suite whose programs are in the given folder: share/ of the install, whose
+    // share/coursework/ holds them (the fixed paths' "coursework" folder), seen from bin/ or from
+    // the suite's library folder where the programs are; else those of the source tree it was
+    // built from.
     static QString samplesFolder(const QString &executableFolder);
 
     // The local path of a fixed path: the existing part matched case-insensitively, the rest as

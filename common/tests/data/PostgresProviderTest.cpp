@@ -63,7 +63,7 @@ protected:
         pw.open(QIODevice::WriteOnly);
         pw.write(password.toUtf8() + '\n');
         pw.close();
-        (void)chown(QFile::encodeName(pw.fileName()).constData(), uid, gid);
+        (void)!chown(QFile::encodeName(pw.fileName()).constData(), uid, gid);
         if (!server({sBin + QStringLiteral("initdb"), QStringLiteral("-D"), sFolder + QStringLiteral("/data"), QStringLiteral("-U"), superUser,
                      QStringLiteral("--auth=scram-sha-256"), QStringLiteral("--pwfile=") + pw.fileName(), QStringLiteral("-E"),
                      QStringLiteral("UTF8"), QStringLiteral("--no-locale")})

@@ -221,12 +221,15 @@ TEST(DriveMapDefault, AnInstalledSuiteFindsItsSamplesBesideItsPrograms)
     ASSERT_TRUE(QDir().mkpath(programs));
     const QString built = QDir::cleanPath(QStringLiteral(FORMS_SAMPLES_DIR));
     EXPECT_EQ(DriveMap::samplesFolder(programs), built);
-    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
-    EXPECT_EQ(DriveMap::samplesFolder(programs), QDir::cleanPath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
+    // A share/ without the suite's folder is not the samples.
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/other"))));
+    EXPECT_EQ(DriveMap::samplesFolder(programs), built);
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath(QStringLiteral("share/coursework/第2章"))));
+    EXPECT_EQ(DriveMap::samplesFolder(programs), QDir::cleanPath(prefix.filePath(QStringLiteral("share"))));
     // The programs themselves are in the suite's library folder.
     const QString library = prefix.filePath(QStringLiteral(FORMS_INSTALL_LIBDIR));
     ASSERT_TRUE(QDir().mkpath(library));
-    EXPECT_EQ(DriveMap::samplesFolder(library), QDir::cleanPath(prefix.filePath(QStringLiteral("share/coursework/samples"))));
+    EXPECT_EQ(DriveMap::samplesFolder(library), QDir::cleanPath(prefix.filePath(QStringLiteral("share"))));
     // The test program itself runs from the build tree.
     EXPECT_EQ(DriveMap::defaultRoot(QLatin1Char('E')), built);
 }

@@ -18,7 +18,13 @@ int main(int argc, char **argv)
     commandLine.setArgumentCount(1, 1);
     commandLine.process(argc, argv);
     const bool check = commandLine.isSet(checkOnly);
-    const QDir root(commandLine.arguments().at(0));
+    // The pictures go below the source tree named: an empty name would be the current folder.
+    const QString tree = commandLine.arguments().at(0);
+    if (tree.isEmpty() || !QFileInfo(tree).isDir()) {
+        std::fprintf(stderr, "drawPictures: \"%s\" is not a folder (the project's source tree)\n", qPrintable(tree));
+        return 2;
+    }
+    const QDir root(tree);
     int differing = 0;
     for (const PictureDrawing &picture : allPictures()) {
         const QByteArray bytes = picture.draw();

@@ -7,7 +7,30 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file may be missing or a regular file (through a link too). Anything else is refused
+// before it is read: a FIFO would wait for a writer and a device such as /dev/zero never ends.
+// Opened without blocking, so that a FIFO is not waited on here either.
+bool refusedTarget(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;  // missing, or unreadable: the write below says so
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(fd);
+    return !regular;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -17,6 +40,11 @@ int main(int argc, char **argv)
     commandLine.setArgumentCount(1, 1);
     commandLine.process(argc, argv);
     const QString path = commandLine.arguments().at(0);
+    if (refusedTarget(path)) {
+        std::fprintf(stderr, "writeSampleDatabase: \"%s\" is not a regular file to write the database to\n",
+                     qPrintable(path));
+        return 2;
+    }
     QByteArray bytes;
     try {
         bytes = jet::writeDatabase({staffTable()});

@@ -45,7 +45,9 @@ for target in $targets; do
                       printf '/\ne:\\tmp' > "$corpus/seed-top" ;;
         fuzzJetReader) cp -n "$root"/../shared/fixtures/jet/*.mdb "$root"/samples/coursework/*/*/*.mdb \
                               "$root"/common/tests/data/fixtures/*.mdb "$corpus"/ 2>/dev/null || true
-                       "$build"/tools/writeJetFiles "$corpus" 10 ;;
+                       # Random files of every column type; the largest would only slow each run.
+                       "$build"/tools/writeJetFiles "$corpus" 10
+                       find "$corpus" -name 'jet?-seed*.mdb' -size +1M -delete ;;
         fuzzElfSections) cp -n "$build"/common/libformsEmptyHandedLibrary.so "$corpus"/ 2>/dev/null || true ;;
         fuzzResources) for packed in "$build"/*/*_resources/resources.res; do
                            cp -n "$packed" "$corpus/$(basename "$(dirname "$packed")").res"; done ;;

@@ -60,12 +60,15 @@ if ls "$root/$programs"/* > /dev/null 2>&1; then
   ldd "$root/$programs/prjWelcome" | grep -F "$root" > /dev/null || fail "prjWelcome does not take the installed runtime library"
 fi
 
-# The income query reads Jet files through the installed reader beside the runtime library; the
-# window's program links no libmdb of its own. The installed query tool reads the installed sample,
-# from the root folder, through that reader.
+# The income query reads Jet files with the suite's own reader, in its own process: nothing
+# installed loads libmdb, and no reader program sits beside the runtime library. The installed
+# query tool reads the installed sample, from the root folder.
 if [ -x "$root/$programs/prjPayQuery" ]; then
   ! readelf -d "$root/$programs/prjPayQuery" | grep NEEDED | grep -qE 'libmdb|libglib' || fail "prjPayQuery links libmdb or glib itself"
-  [ -x "$root/$programs/jetReader" ] || fail "no Jet reader beside the installed runtime library"
+  for program in "$root/$programs"/* "$root/bin"/*; do
+    [ -f "$program" ] && ldd "$program" 2>/dev/null | grep -q libmdb && fail "${program##*/} loads libmdb"
+  done
+  [ ! -e "$root/$programs/jetReader" ] || fail "a Jet reader program is still installed"
   # PostgreSQL's client library comes with its module alone, which lies beside the runtime library.
   [ -f "$root/$programs/libformsPostgres.so" ] || fail "no PostgreSQL provider module beside the installed runtime library"
   readelf -d "$root/$programs/libformsPostgres.so" | grep -q 'NEEDED.*libpq' || fail "the PostgreSQL module does not link libpq"
@@ -76,7 +79,7 @@ if [ -x "$root/$programs/prjPayQuery" ]; then
   sample=$(find "$root/share/coursework" -name '*.mdb' | head -n 1)
   rows=$(cd / && "$root/bin/coursework-query-database" "Provider=Microsoft.Jet.OLEDB.3.51;Data Source=$sample" \
          "select count(*) from 职工基本信息" 2>&1 | tail -n 1 | tr -d '\r') || true
-  [ "$rows" = 13 ] || fail "the installed query tool did not read the installed sample through the installed reader: $rows"
+  [ "$rows" = 13 ] || fail "the installed query tool did not read the installed sample: $rows"
 fi
 
 # Offscreen, from the root folder, with settings of its own: the program starts and keeps running.

@@ -35,7 +35,7 @@ echo "Depends: $depends"
 echo "Recommends: $recommends"
 # What the programs load by name is a dependency too: the platform plugins, and the toolkit's
 # Chinese texts, without which the save dialog's columns and sidebar are English.
-for library in libqt6widgets6 libmdb3 libsodium23 libc6 qt6-qpa-plugins qt6-translations-l10n; do
+for library in libqt6widgets6 libsodium23 libc6 qt6-qpa-plugins qt6-translations-l10n; do
   grep -qw -- "$library" <<< "$depends" || fail "the package does not depend on $library (Depends: $depends)"
 done
 # Nothing of the suite loads a driver of the toolkit's SQL module: the providers speak to their

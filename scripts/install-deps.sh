@@ -12,10 +12,10 @@ run=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n libxcb1-dev
   fonts-arphic-uming fonts-arphic-ukai
-  libsqlite3-dev libpq-dev mdbtools-dev libsodium-dev libgif-dev
+  libsqlite3-dev libpq-dev libsodium-dev libgif-dev
 )
 # Tests, benchmarks and the package checks: GoogleTest and Google Benchmark, mdbtools' export to
-# compare with, a PostgreSQL server of their own, a graphical session with the accessibility bus
+# compare the suite's own Jet reader with, a PostgreSQL server of their own, a graphical session with the accessibility bus
 # (Xvfb, and weston for Wayland), the screen reader with the Chinese locale it speaks in for the
 # walks, screenshots, Debian's packaging tools, and clang with its fuzzing runtime for the fuzz
 # targets.

@@ -1,7 +1,6 @@
 // The peak-memory probe, loaded (through LD_PRELOAD) into the processes that bench_payQueryProcesses
-// starts and into the readers they start in turn: as a process ends, it appends its own name and
-// peak memory (VmHWM, in KiB) to the file that PEAK_MEMORY_REPORT names. A child's ru_maxrss from
-// wait4 would start at its parent's size.
+// starts: as a process ends, it appends its own name and peak memory (VmHWM, in KiB) to the file
+// that PEAK_MEMORY_REPORT names. A child's ru_maxrss from wait4 would start at its parent's size.
 #include "MeasuredChild.h"
 
 #include <cstdio>

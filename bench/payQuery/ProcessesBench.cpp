@@ -4,8 +4,8 @@
 //                  1,000,000-row staff table at its fixed path, against the same program on the
 //                  sample's thirteen rows (the first-frame probe reports both);
 //   queryDatabase: the query tool printing the whole 1,000,000-row table, against the same on a
-//                  10,000-row table: its time, and the peak memory of the tool and of its reader
-//                  (the peak-memory probe reports each process's own VmHWM as it ends).
+//                  10,000-row table: its time and its peak memory (the peak-memory probe reports
+//                  the process's own VmHWM as it ends).
 #include "MeasuredChild.h"
 #include "PairedRatio.h"
 #include "StaffTable.h"
@@ -83,7 +83,7 @@ Run start(const std::vector<std::string> &command, const QString &settings, bool
     } else {
         run.seconds = double(ended - started) / 1e9;
     }
-    // The readers' reports (and the tool's, as it ended); a reader still ending may come late.
+    // The tool's report, written as it ended.
     usleep(20000);
     QFile peaks(QString::fromStdString(report));
     if (peaks.open(QIODevice::ReadOnly))
@@ -99,7 +99,7 @@ Run start(const std::vector<std::string> &command, const QString &settings, bool
 
 void report(benchmark::State &state, const std::vector<Run> &subject, const std::vector<Run> &baseline, const std::string &program)
 {
-    std::vector<double> time, memory, subjectMs, baselineMs, subjectPeak, baselinePeak, readerPeak;
+    std::vector<double> time, memory, subjectMs, baselineMs, subjectPeak, baselinePeak;
     for (std::size_t i = 0; i < subject.size(); ++i) {
         time.push_back(subject[i].seconds / baseline[i].seconds);
         subjectMs.push_back(subject[i].seconds * 1e3);
@@ -109,8 +109,6 @@ void report(benchmark::State &state, const std::vector<Run> &subject, const std:
         memory.push_back(s / b);
         subjectPeak.push_back(s);
         baselinePeak.push_back(b);
-        if (const auto reader = subject[i].peakKiB.find("jetReader"); reader != subject[i].peakKiB.end())
-            readerPeak.push_back(double(reader->second));
     }
     state.counters["x_time"] = bench::median(time);
     state.counters["x_peak"] = bench::median(memory);
@@ -118,8 +116,6 @@ void report(benchmark::State &state, const std::vector<Run> &subject, const std:
     state.counters["baseline_ms"] = bench::median(baselineMs);
     state.counters["peak_KiB"] = bench::median(subjectPeak);
     state.counters["baseline_peak_KiB"] = bench::median(baselinePeak);
-    if (!readerPeak.empty())
-        state.counters["reader_peak_KiB"] = bench::median(readerPeak);
 }
 
 // Runs the subject and the baseline in pairs, the order alternating.

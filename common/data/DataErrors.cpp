@@ -91,9 +91,4 @@ RuntimeError timedOut(const QString &source)
     return RuntimeError(3146, database(source) + QStringLiteral("读取超时，文件可能已损坏。"));
 }
 
-RuntimeError readerUnavailable(const QString &program, const QString &reason)
-{
-    return RuntimeError(3706, QStringLiteral("无法启动数据库读取程序“%1”（%2），它可能未正确安装。").arg(program, reason));
-}
-
 } // namespace forms::DataError

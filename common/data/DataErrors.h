@@ -23,7 +23,6 @@ RuntimeError valueTooLarge(const QString &source, int limitBytes);            //
 RuntimeError outOfMemory(const QString &source);                              // 7
 RuntimeError serverUnavailable(const QString &source, const QString &reason); // 3151
 RuntimeError timedOut(const QString &source);                                 // 3146
-RuntimeError readerUnavailable(const QString &program, const QString &reason);  // 3706
 } // namespace DataError
 
 } // namespace forms

@@ -2,87 +2,171 @@
 
 #include <QString>
 #include <QStringList>
-#include <QtGlobal>
-#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace forms {
 
-// A column of a Jet table as the provider declares it.
-struct JetColumn {
-    QString name;
-    QString declaredType;   // the SQLite type that keeps the column's kind: INTEGER, REAL, CURRENCY, ...
-};
+// The reader of Jet 3 (2 KB pages) and Jet 4 (4 KB pages) database files, inside the program.
+// Every offset and length it takes from the file is checked against its page and the file before
+// use, every chain of pages is followed at most once per page, and what it allocates is bounded
+// by a small multiple of the file's size, so any bytes at all end in rows or in the damaged-file
+// error (3049), never in a crash, a hang or unbounded memory. It reads what a table scan needs:
+// the header, the catalogue, table definitions, page usage maps, data pages and long values; it
+// never writes the file.
 
-// One value of a row as a reading hands it on: text in UTF-8, its bytes valid until the next row.
-struct JetValue {
-    enum Kind { Null, Integer, Real, Text, Blob, Decimal };   // Decimal: exact decimal text
-    Kind kind = Null;
-    qint64 integer = 0;
-    double real = 0;
-    std::string_view bytes;
-};
-
-// One reading of a Jet 3 or Jet 4 database file by the suite's reader program (jetReader, beside
-// the runtime library), which runs mdbtools' libmdb in a process of its own: a damaged file can
-// make libmdb loop or crash, and the program sees that as a runtime error, never as a hang or a
-// crash. The reading lists the file's user tables and hands on one table's rows as they are asked
-// for, so the first rows come before the table is read whole; the reader waits while they are not
-// asked for. Its time budget counts only the time spent waiting for it. The file is never written.
-// `source` names the database in error messages.
-class JetReading {
+// Where a file's pages come from: the file itself, one page read at a time, or bytes in memory.
+class JetPages {
 public:
-    // Checks the file (missing, locked, not a Jet file, cut short) and starts the reader on it, for
-    // the catalog only (an empty `table`) or for the rows of `table`.
-    // Without a table, `namedIn` may give a command: the reader then reads the first table whose
-    // name it holds, beside the catalog, so that one reader serves both.
-    JetReading(const QString &path, const QString &source, const QString &table, std::chrono::milliseconds timeLimit,
-               const QString &namedIn = {});
-    ~JetReading();
-    JetReading(const JetReading &) = delete;
-    JetReading &operator=(const JetReading &) = delete;
+    virtual ~JetPages() = default;
+    virtual std::uint64_t size() const = 0;
+    // The `length` bytes at `offset`, which lie inside the file; `buffer` has room for them and
+    // may be where they are put. Null when they cannot be read (a file cut short since it was opened).
+    virtual const std::uint8_t *read(std::uint64_t offset, std::size_t length, std::uint8_t *buffer) = 0;
+};
 
+// A column of a table as its definition has it.
+struct JetColumnDefinition {
+    QString name;
+    std::uint8_t type = 0;
+    std::uint16_t number = 0;        // its bit in a row's null mask; deleted columns keep theirs
+    std::uint16_t variableIndex = 0; // its place among a row's variable columns
+    std::uint16_t fixedOffset = 0;   // where it starts among a row's fixed columns
+    std::uint16_t length = 0;
+    bool fixed = false;
+    bool compressed = false;         // Jet 4 text that may be stored compressed
+    std::uint8_t precision = 0;
+    std::uint8_t scale = 0;
+
+    // The SQLite type that keeps the column's kind: INTEGER, REAL, CURRENCY, DATETIME, TEXT, ...
+    const char *declaredType() const;
+};
+
+struct JetTableDefinition {
+    QString name;
+    std::uint32_t page = 0;
+    std::vector<JetColumnDefinition> columns;   // in the table's order
+    bool hasVariableColumns = false;
+    std::vector<std::uint32_t> dataPages;       // the pages its usage map names, in order
+};
+
+// What a value is handed to: the provider hands it to SQLite, the fuzz target checks it.
+class JetValueSink {
+public:
+    virtual ~JetValueSink() = default;
+    virtual void null() = 0;
+    virtual void integer(std::int64_t value) = 0;
+    virtual void real(double value) = 0;
+    virtual void text(const void *units, std::size_t count) = 0;       // UTF-16, little-endian
+    virtual void utf8Text(const char *bytes, std::size_t count) = 0;   // also dates, exact numbers
+    virtual void blob(const std::uint8_t *bytes, std::size_t count) = 0;
+};
+
+class JetDatabase {
+public:
+    // Reads the header and the catalogue; raises notADatabase, damaged, or cannotRead naming a
+    // feature of the format that the reader does not read.
+    JetDatabase(std::unique_ptr<JetPages> pages, const QString &source);
+    ~JetDatabase();
+    JetDatabase(const JetDatabase &) = delete;
+    JetDatabase &operator=(const JetDatabase &) = delete;
+
+    // Opens a file for reading and checks it first: missing, locked by another program, not a
+    // regular file, not a Jet file, cut short.
+    static std::shared_ptr<JetDatabase> open(const QString &path, const QString &source);
+
+    int version() const { return mVersion; }    // 3 or 4
+    int codePage() const { return mCodePage; }
+    int sortOrder() const { return mSortOrder; }
+    const QString &source() const { return mSource; }
     // Every user table of the file.
-    const QStringList &catalog() const { return mCatalog; }
-    // Whether the file has the table asked for, and its columns.
-    bool hasTable() const { return mHasTable; }
-    const QString &tableName() const { return mTableName; }
-    const std::vector<JetColumn> &columns() const { return mColumns; }
-    // The next row's values; false once every row has been read. A damaged file raises its error.
-    bool nextRow(std::vector<JetValue> &values);
+    const QStringList &tables() const { return mTableNames; }
+    // The definition of a user table (a name of tables()); raises damaged.
+    std::shared_ptr<const JetTableDefinition> table(const QString &name);
+
+    // Internal to the reader: the page reads and checks that every scan shares.
+    struct Format;
+    const Format &format() const { return *mFormat; }
+    const std::uint8_t *page(std::uint32_t number, std::uint8_t *buffer) const;
+    std::uint32_t pageCount() const { return mPageCount; }
+    [[noreturn]] void damaged() const;
 
 private:
-    bool nextMessage(char &tag, std::string_view &payload);
-    void finish();
-    void stop();
-    void parseRow(std::string_view payload, std::vector<JetValue> &values);
+    std::shared_ptr<JetTableDefinition> readDefinition(const QString &name, std::uint32_t page);
 
+    std::unique_ptr<JetPages> mPages;
     QString mSource;
-    pid_t mPid = -1;
-    int mPipe = -1;
-    std::chrono::milliseconds mTimeLeft;
-    std::size_t mBudget = 0;
-    std::size_t mReceived = 0;
-    std::string mPending;
-    std::size_t mAt = 0;
-    QStringList mCatalog;
-    bool mHasTable = false;
-    QString mTableName;
-    std::vector<JetColumn> mColumns;
-    char mPeekedTag = 0;
-    std::string_view mPeeked;
-    bool mDone = false;
+    const Format *mFormat = nullptr;
+    int mVersion = 0;
+    int mCodePage = 0;
+    int mSortOrder = 0;
+    std::uint32_t mPageCount = 0;
+    QStringList mTableNames;
+    std::vector<std::uint32_t> mTablePages;
+    std::vector<std::shared_ptr<JetTableDefinition>> mDefinitions;
+    struct Decoder;
+    std::unique_ptr<Decoder> mDecoder;
+    friend class JetScan;
 };
 
-// Raises the error that keeps a Jet file from being read now, if any: missing, locked by another
-// program, not a Jet file, or cut short.
-void checkJetFile(const QString &path, const QString &source);
+// One pass over a table's rows, page by page in the order of its usage map. A row's values are
+// decoded from the page only when asked for.
+class JetScan {
+public:
+    JetScan(std::shared_ptr<JetDatabase> database, std::shared_ptr<const JetTableDefinition> table);
+    JetScan(JetDatabase &database, std::shared_ptr<const JetTableDefinition> table);
+    ~JetScan();
 
-// Where the reader program is: beside the runtime library, unless a test named another.
-QString jetReaderProgram();
-void setJetReaderProgramForTesting(const QString &program);   // empty: the usual one
+    // Moves to the next live row; false after the last. A damaged file raises its error.
+    bool next();
+    // The current row's value of column `column` (an index of the table's columns).
+    void value(std::size_t column, JetValueSink &sink);
+    // The current row's value of a number column as the double SQLite would be handed: Unknown
+    // for a column of another kind or an exact decimal that no double holds.
+    enum class Number { Null, Known, Unknown };
+    Number number(std::size_t column, double &value);
+
+private:
+    struct Field {
+        const std::uint8_t *bytes = nullptr;
+        std::size_t size = 0;
+        bool present = false;
+    };
+    Field field(const JetColumnDefinition &column) const;
+    bool openRow(std::uint16_t start, std::uint16_t end);
+    const std::uint8_t *longValue(const std::uint8_t *header, std::size_t size, std::size_t &length);
+    const std::uint8_t *lvalRow(std::uint32_t pointer, std::size_t &size);
+
+    std::shared_ptr<JetDatabase> mKept;
+    JetDatabase &mDatabase;
+    std::shared_ptr<const JetTableDefinition> mTable;
+    const JetDatabase::Format &mFormat;
+    std::size_t mPageAt = 0;            // the next of the table's data pages
+    std::vector<std::uint8_t> mPageBuffer;
+    const std::uint8_t *mPage = nullptr;
+    unsigned mRows = 0;
+    unsigned mRowAt = 0;
+    // The current row.
+    const std::uint8_t *mRow = nullptr;
+    std::size_t mRowSize = 0;
+    unsigned mRowColumns = 0;
+    const std::uint8_t *mNullMask = nullptr;
+    unsigned mVariableCount = 0;
+    unsigned mJumps = 0;                // Jet 3: entries of the row's jump table
+    std::size_t mVariableTable = 0;     // where the row's table of variable-column offsets ends
+    std::size_t mVariableEnd = 0;       // where that table begins: no value reaches past it
+    std::size_t variableOffset(unsigned index) const;
+    // Long values: their pages, and a bound on all that this scan reads of them.
+    std::vector<std::uint8_t> mLvalBuffer;
+    std::vector<std::uint8_t> mLong;
+    std::vector<std::uint32_t> mVisited;   // by page: the chain that last visited it
+    std::uint32_t mChain = 0;
+    std::uint64_t mLongBudget = 0;
+    std::vector<char16_t> mUnits;
+    std::vector<char> mUtf8;
+};
 
 } // namespace forms

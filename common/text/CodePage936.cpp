@@ -70,6 +70,29 @@ const Codes &codes()
 
 const CodeTable &codeTable() { return codes().table; }
 
+// The character of every code, the code table turned round: one lookup a character when reading.
+std::unique_ptr<std::array<char16_t, 0x10000>> buildCharacters()
+{
+    auto characters = std::make_unique<std::array<char16_t, 0x10000>>();
+    characters->fill(u'\uFFFD');
+    const CodeTable &table = codeTable();
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        const auto code = std::uint16_t(table[unit]);
+        // "?" stands for every character the code page lacks; only "?" itself owns that code.
+        if (code == '?' && unit != '?')
+            continue;
+        if ((*characters)[code] == u'\uFFFD')
+            (*characters)[code] = char16_t(unit);
+    }
+    return characters;
+}
+
+const std::array<char16_t, 0x10000> &characterTable()
+{
+    static const auto built = buildCharacters();
+    return *built;
+}
+
 // Whether only the ASCII characters low to high have codes from low to high: then a character
 // is counted by its own value, as plainly as a comparison can, with no table.
 bool onlyAsciiInRange(short low, short high)
@@ -118,6 +141,52 @@ char *writeCodePage936(QStringView text, char *out)
         if (code > 0xFF)
             *out++ = char(code >> 8);
         *out++ = char(code & 0xFF);
+    }
+    return out;
+}
+
+char16_t *decodeCodePage936(const unsigned char *bytes, std::size_t size, char16_t *out)
+{
+    const auto &characters = characterTable();
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            *out++ = char16_t(lead);
+        } else if (lead == 0x80 || lead == 0xFF || i + 1 == size) {
+            *out++ = characters[lead];
+        } else {
+            *out++ = characters[std::uint16_t(lead << 8 | bytes[i + 1])];
+            ++i;
+        }
+    }
+    return out;
+}
+
+char *decodeCodePage936ToUtf8(const unsigned char *bytes, std::size_t size, char *out)
+{
+    const auto &characters = characterTable();
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            *out++ = char(lead);
+            continue;
+        }
+        char16_t c;
+        if (lead == 0x80 || lead == 0xFF || i + 1 == size) {
+            c = characters[lead];
+        } else {
+            c = characters[std::uint16_t(lead << 8 | bytes[i + 1])];
+            ++i;
+        }
+        // Every character of the code page lies in the Basic Multilingual Plane: two or three bytes.
+        if (c < 0x800) {
+            *out++ = char(0xC0 | c >> 6);
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xE0 | c >> 12);
+            *out++ = char(0x80 | (c >> 6 & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
     }
     return out;
 }

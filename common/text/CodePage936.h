@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <cstddef>
 
 namespace forms {
 
@@ -26,5 +27,13 @@ QByteArray toCodePage936(const QString &text);
 // The same bytes written at `out`, which has room for two bytes a character; returns the end of
 // what was written (for records built in one piece).
 char *writeCodePage936(QStringView text, char *out);
+
+// The UTF-16 of code page 936 bytes, written at `out`, which has room for one unit a byte; returns
+// the end of what was written. A byte pair the code page does not define, or a lead byte at the
+// end, becomes U+FFFD.
+char16_t *decodeCodePage936(const unsigned char *bytes, std::size_t size, char16_t *out);
+
+// The same text in UTF-8, written at `out`, which has room for three bytes a byte.
+char *decodeCodePage936ToUtf8(const unsigned char *bytes, std::size_t size, char *out);
 
 } // namespace forms

@@ -43,8 +43,11 @@ for target in $targets; do
                              printf '%s' "$seed" > "$corpus/seed-$(printf '%s' "$seed" | md5sum | cut -c1-8)"; done ;;
         fuzzDriveMap) printf '+/\ne:\\coursework\\flag.gif' > "$corpus/seed-root"
                       printf '/\ne:\\tmp' > "$corpus/seed-top" ;;
-        fuzzJetReader) cp -n "$root"/../shared/fixtures/jet/*.mdb "$root"/samples/coursework/*/*/*.mdb "$corpus"/ 2>/dev/null || true
-                       "$build"/tools/writeJetFiles "$corpus" 10 ;;
+        fuzzJetReader) cp -n "$root"/../shared/fixtures/jet/*.mdb "$root"/samples/coursework/*/*/*.mdb \
+                              "$root"/common/tests/data/fixtures/*.mdb "$corpus"/ 2>/dev/null || true
+                       # Random files of every column type; the largest would only slow each run.
+                       "$build"/tools/writeJetFiles "$corpus" 10
+                       find "$corpus" -name 'jet?-seed*.mdb' -size +1M -delete ;;
         fuzzElfSections) cp -n "$build"/common/libformsEmptyHandedLibrary.so "$corpus"/ 2>/dev/null || true ;;
         fuzzResources) for packed in "$build"/*/*_resources/resources.res; do
                            cp -n "$packed" "$corpus/$(basename "$(dirname "$packed")").res"; done ;;

@@ -137,11 +137,16 @@ TEST(ListKeys, OnlyAChoiceOfAnEntryRaisesClick)
     int clicks = 0;
     QObject::connect(list, &ListBox::Click, [&] { ++clicks; });
     const QRect last = list->visualItemRect(list->item(1));
-    drive::click(list->viewport(), QPoint(last.center().x(), last.bottom() + 3 * last.height()));
+    const QPoint below(last.center().x(), last.bottom() + 3 * last.height());
+    drive::click(list->viewport(), below);
     EXPECT_EQ(list->listIndex(), -1);
     EXPECT_EQ(clicks, 0) << "a click below the entries";
     drive::pressKey(list, Qt::Key_Down);
     ASSERT_EQ(clicks, 1);
+    // With an entry chosen, a click below the entries leaves it chosen and raises nothing.
+    drive::click(list->viewport(), below);
+    EXPECT_EQ(list->listIndex(), 0);
+    EXPECT_EQ(clicks, 1) << "a click below the entries, one chosen";
     ASSERT_TRUE(list->hasFocus());
     list->clear();
     EXPECT_EQ(list->listIndex(), -1);

@@ -1,121 +1,96 @@
-// libFuzzer target: the Jet reader program's parsing of a database file, on files that pass the
-// provider's own checks first (a Jet 3 or Jet 4 header and a whole number of pages, as the provider
-// hands the reader nothing else). Any such bytes end in a reading or in one of the reader's exit
-// codes; every message is well formed and every row has a field for each column.
-#include "data/JetProtocol.h"
-#include "data/jetReader/JetFileReading.h"
+// libFuzzer target: the Jet reader over any bytes, in process: the header, the catalogue, every
+// table's definition and usage map, every row and every column's value. Any bytes end in values
+// or in the reader's errors (damaged, not a database, a named feature it does not read); every
+// text is whole UTF-16 units, and no value is larger than the file could hold.
+#include "FuzzSetup.h"
+#include "core/RuntimeError.h"
+#include "data/JetReader.h"
+
+#include <QUtf8StringView>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
-
-using namespace forms::jetProtocol;
+#include <memory>
 
 namespace {
 
-class CheckingSink : public forms::jetReader::MessageSink {
+class MemoryPages : public forms::JetPages {
 public:
-    void message(char tag, std::string_view payload) override
+    MemoryPages(const std::uint8_t *data, std::size_t size) : mData(data), mSize(size) {}
+    std::uint64_t size() const override { return mSize; }
+    const std::uint8_t *read(std::uint64_t offset, std::size_t length, std::uint8_t *) override
     {
-        switch (tag) {
-        case CatalogTag:
-            if (mInTable)
-                fail("a table name after a table's rows began");
-            break;
-        case TableTag:
-            mInTable = true;
-            mColumns = 0;
-            break;
-        case ColumnTag:
-            if (!mInTable || payload.find('\0') == std::string_view::npos)
-                fail("a column outside a table, or without its type");
-            ++mColumns;
-            break;
-        case RowTag:
-            checkRow(payload);
-            break;
-        case DoneTag:
-            break;
-        default:
-            fail("an unknown message");
-        }
+        fuzz::check(offset <= mSize && length <= mSize - offset, "a read outside the file", {});
+        return mData + offset;
     }
 
 private:
-    [[noreturn]] static void fail(const char *what)
-    {
-        std::fprintf(stderr, "malformed reading: %s\n", what);
-        std::abort();
-    }
-
-    void checkRow(std::string_view row) const
-    {
-        std::size_t at = 0;
-        unsigned fields = 0;
-        while (at < row.size()) {
-            if (row.size() - at < 5)
-                fail("a field cut short");
-            std::uint32_t length;
-            std::memcpy(&length, row.data() + at + 1, 4);
-            const char kind = row[at];
-            if ((kind == IntegerKind || kind == RealKind) && length != 8)
-                fail("a number that is not 8 bytes");
-            if (kind < NullKind || kind > DecimalKind)
-                fail("a field of no kind");
-            at += 5;
-            if (row.size() - at < length)
-                fail("a field longer than its row");
-            at += length;
-            ++fields;
-        }
-        if (fields != mColumns)
-            fail("a row without a field for each column");
-    }
-
-    bool mInTable = false;
-    unsigned mColumns = 0;
+    const std::uint8_t *mData;
+    std::size_t mSize;
 };
 
-// What the provider checks before it starts the reader.
-bool passesProviderChecks(const std::uint8_t *data, std::size_t size)
-{
-    static const char signature[] = "\x00\x01\x00\x00Standard Jet DB";
-    if (size < 0x20 || std::memcmp(data, signature, sizeof signature) != 0)
-        return false;
-    const std::uint32_t version = data[0x14] | data[0x15] << 8 | data[0x16] << 16 | std::uint32_t(data[0x17]) << 24;
-    if (version > 1)
-        return false;
-    const std::size_t page = version == 0 ? 2048 : 4096;
-    return size >= 3 * page && size % page == 0;
-}
+// Touches every byte of every value, so that the sanitizers see a value reaching past its bytes.
+class CheckingSink : public forms::JetValueSink {
+public:
+    explicit CheckingSink(std::size_t fileSize) : mFileSize(fileSize) {}
+    void null() override {}
+    void integer(std::int64_t value) override { mSum += std::uint64_t(value); }
+    void real(double value) override { mSum += std::uint64_t(value == value); }
+    void text(const void *units, std::size_t count) override { touch(units, count * 2); }
+    void utf8Text(const char *bytes, std::size_t count) override
+    {
+        touch(bytes, count);
+        fuzz::check(QUtf8StringView(bytes, qsizetype(count)).isValidUtf8(), "a text that is not UTF-8", {});
+    }
+    void blob(const std::uint8_t *bytes, std::size_t count) override { touch(bytes, count); }
+    std::uint64_t sum() const { return mSum; }
+
+private:
+    void touch(const void *bytes, std::size_t count)
+    {
+        fuzz::check(count <= mFileSize, "a value larger than the file", {});
+        const auto *at = static_cast<const std::uint8_t *>(bytes);
+        for (std::size_t i = 0; i < count; ++i)
+            mSum += at[i];
+    }
+
+    std::size_t mFileSize;
+    std::uint64_t mSum = 0;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (!passesProviderChecks(data, size))
-        return 0;
-    // A private copy, as the reader maps the file privately.
-    std::vector<std::uint8_t> file(data, data + size);
-    CheckingSink catalogOnly;
-    if (forms::jetReader::readJetFile(file.data(), file.size(), nullptr, catalogOnly, false) != 0)
-        return 0;
-    // Every table the catalog could name: the reader is asked for the tables the catalog gave.
-    struct Names : forms::jetReader::MessageSink {
-        std::vector<std::string> tables;
-        void message(char tag, std::string_view payload) override
-        {
-            if (tag == CatalogTag)
-                tables.emplace_back(payload);
+    // The reader reads the pages where they lie: a copy of its own, of exactly the input's size, so
+    // that a read past the end is seen.
+    std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[size ? size : 1]);
+    if (size)
+        std::memcpy(copy.get(), data, size);
+    CheckingSink sink(size);
+    try {
+        auto database = std::make_shared<forms::JetDatabase>(std::make_unique<MemoryPages>(copy.get(), size),
+                                                             QStringLiteral("fuzz.mdb"));
+        for (const QString &name : database->tables()) {
+            try {
+                const auto table = database->table(name);
+                forms::JetScan scan(database, table);
+                while (scan.next()) {
+                    for (std::size_t c = 0; c < table->columns.size(); ++c) {
+                        scan.value(c, sink);
+                        double number = 0;
+                        scan.number(c, number);
+                    }
+                }
+            } catch (const forms::RuntimeError &error) {
+                fuzz::check(error.number() == 3049 || error.number() == 3051, "a table's reading ends in another error",
+                            error.message());
+            }
         }
-    } names;
-    forms::jetReader::readJetFile(file.data(), file.size(), nullptr, names, false);
-    for (const std::string &table : names.tables) {
-        CheckingSink sink;
-        forms::jetReader::readJetFile(file.data(), file.size(), table.c_str(), sink, false);
+    } catch (const forms::RuntimeError &error) {
+        fuzz::check(error.number() == 3049 || error.number() == 3343 || error.number() == 3051,
+                    "the file's reading ends in another error", error.message());
     }
-    return 0;
+    // The values' bytes were read: nothing here may be optimised away.
+    return sink.sum() == 0xfeedfacecafebeefull ? -1 : 0;
 }

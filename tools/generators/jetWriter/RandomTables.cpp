@@ -40,7 +40,7 @@ private:
 
 class Generator {
 public:
-    Generator(Format format, std::uint32_t seed) : mFormat(format), mRandom(seed) {}
+    Generator(Format format, std::uint32_t seed) : mFormat(format), mSeed(seed), mRandom(seed) {}
 
     std::vector<Table> tables()
     {
@@ -50,6 +50,9 @@ public:
             result.push_back(table(t));
         if (mRandom.chance(35))
             result.push_back(wideTable(count));
+        // A long table in every fourth file (seeds 1, 5, 9, ...), so that a few seeds hold one.
+        if (mSeed % 4 == 1)
+            result.push_back(longTable(int(result.size())));
         return result;
     }
 
@@ -206,6 +209,24 @@ private:
         return t;
     }
 
+    // A table of more data pages than a map row spans, so that its usage map is a list of map pages.
+    Table longTable(int number)
+    {
+        Table t{QStringLiteral("长表") + QString::number(number), {{QStringLiteral("编号"), Type::Long}}, {}};
+        for (int c = 0; c < 3; ++c)
+            t.columns.push_back({QStringLiteral("文字%1").arg(c), Type::Text, 255});
+        const int rows = jet4() ? 1500 : 3000;
+        for (int r = 0; r < rows; ++r) {
+            std::vector<Value> values{static_cast<long long>(r)};
+            for (int c = 0; c < 3; ++c)
+                values.push_back(mRandom.chance(5) ? Value() : Value(text(jet4() ? 510 : 255, jet4() ? 460 : 230)));
+            t.rows.push_back(values);
+            if (mRandom.chance(3))
+                t.deletedRows.insert(std::size_t(r));
+        }
+        return t;
+    }
+
     Table table(int number)
     {
         static const QStringList names = {QStringLiteral("随机表"), QStringLiteral("Random "), QStringLiteral("职工_"),
@@ -272,6 +293,7 @@ private:
     }
 
     Format mFormat;
+    std::uint32_t mSeed;
     Random mRandom;
 };
 

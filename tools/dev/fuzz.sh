@@ -10,8 +10,9 @@ targets=${*:-fuzzConversions fuzzDriveMap fuzzSettings fuzzPicture fuzzElfSectio
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build-fuzz"
 
+# The tests' targets give seeds; the check in scripts/test.sh configures this folder without them.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DFORMS_FUZZ=ON >/dev/null
+      -DFORMS_FUZZ=ON -DFORMS_TESTS=ON >/dev/null
 # shellcheck disable=SC2086
 # The resource readers' seeds come from a control library and a program of this build.
 cmake --build "$build" -j4 --target $targets FlipPicture prjWelcome formsEmptyHandedLibrary writeJetFiles

@@ -66,9 +66,13 @@ if grep -q '^E:' "$scratch/lintian"; then
 fi
 # Built with Debian's hardening flags, stripped as Debian strips, the samples at a path that names
 # the package once: none of these tags. (hardening-no-fortify-functions is left out: lintian also
-# gives it to a file built fortified whose calls have no size the compiler can check.)
-for tag in hardening-no-relro hardening-no-bindnow hardening-no-stackprotector \
-           binary-has-unneeded-section repeated-path-segment; do
+# gives it to a file built fortified whose calls have no size the compiler can check.) A build
+# made without the flags (the sanitizers' build) is held only to the stripping and the path.
+tags="binary-has-unneeded-section repeated-path-segment"
+if [ "${FORMS_HARDENED:-ON}" = ON ]; then
+  tags="hardening-no-relro hardening-no-bindnow hardening-no-stackprotector $tags"
+fi
+for tag in $tags; do
   if grep -q ": $tag" "$scratch/lintian"; then
     fail "lintian reports $tag: $(grep -m1 ": $tag" "$scratch/lintian")"
   fi

@@ -143,7 +143,7 @@ void checkFormat(double value, const QString &picture)
           "a trailing zero under # dropped", out);
     // The digits: the value rounded to the picture's decimals, a half away from zero.
     const double scaled = std::round(std::fabs(value) * std::pow(10.0, after.size()));
-    check(minus == (value < 0 && scaled != 0), "minus only for a negative value that does not round to 0", out);
+    check(minus == (value < 0), "a minus for every negative value, also one that rounds to 0", out);
     QString padded = fraction;
     padded.append(QString(after.size() - fraction.size(), QLatin1Char('0')));
     const double magnitude = std::fabs(value);

@@ -192,7 +192,8 @@ QByteArray fixedBytes(Type type, const Value &value)
         put16(bytes, 0, unsigned(int(n)) & 0xffff);
         break;
     case Type::Long:
-        put32(bytes, 0, static_cast<unsigned long>(static_cast<std::uint32_t>(static_cast<std::int32_t>(n))));
+        // Through 64 bits: a double beyond 32 bits has no int conversion, only its low 32 bits here.
+        put32(bytes, 0, static_cast<unsigned long>(static_cast<std::uint32_t>(static_cast<std::int64_t>(n))));
         break;
     case Type::Currency: {
         const long long units = std::llround(n * 10000.0);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,72 @@ TEST(CodePage936, BytesOfATextCharacterByCharacter)
     };
     for (const Case &c : cases)
         EXPECT_EQ(forms::toCodePage936(QString::fromUtf8(c.text)), c.bytes) << c.text;
+}
+
+// The character that the C library's decoder gives for one code's bytes; U+FFFD where it gives
+// none, or more than one 16-bit character.
+char16_t referenceCharacter(iconv_t decoder, const unsigned char *bytes, std::size_t size)
+{
+    char in[2];
+    std::memcpy(in, bytes, size);
+    char out[8];
+    char *inAt = in;
+    char *outAt = out;
+    std::size_t inLeft = size;
+    std::size_t outLeft = sizeof out;
+    iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(decoder, &inAt, &inLeft, &outAt, &outLeft) == std::size_t(-1) || inLeft != 0 || outAt - out != 2)
+        return u'\uFFFD';
+    return char16_t(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+}
+
+TEST(CodePage936, EveryCodeReadsAsTheCharacterOfTheConvertersTable)
+{
+    // Each byte beyond ASCII alone, and each byte after each lead byte: the text read back is the
+    // decoder's character, in UTF-16 and in UTF-8 alike.
+    iconv_t decoder = iconv_open("UTF-16LE", "CP936");
+    ASSERT_NE(decoder, iconv_t(-1));
+    int defined = 0;
+    const auto check = [&](std::initializer_list<unsigned char> code) {
+        const std::vector<unsigned char> bytes(code);
+        const char16_t expected = referenceCharacter(decoder, bytes.data(), bytes.size());
+        defined += expected != u'\uFFFD';
+        char16_t utf16[2] = {};
+        EXPECT_EQ(forms::decodeCodePage936(bytes.data(), bytes.size(), utf16) - utf16, 1);
+        EXPECT_EQ(utf16[0], expected) << std::hex << "code " << unsigned(bytes[0]) << ' ' << unsigned(bytes.back());
+        char utf8[6];
+        const char *end = forms::decodeCodePage936ToUtf8(bytes.data(), bytes.size(), utf8);
+        EXPECT_EQ(QString::fromUtf8(utf8, end - utf8), QString(QChar(expected)));
+    };
+    for (unsigned b = 0x80; b <= 0xFF; ++b)
+        check({static_cast<unsigned char>(b)});
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+        for (unsigned trail = 0; trail <= 0xFF; ++trail)
+            check({static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)});
+    iconv_close(decoder);
+    EXPECT_GT(defined, 20000);
+}
+
+TEST(CodePage936, TextsReadBack)
+{
+    struct Case {
+        QByteArray bytes;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"\xD5\xC5\xC8\xFD", "张三"},
+        {"A01", "A01"},
+        {"\x80", "€"},
+        {"\xA3\xB1x", "１x"},
+        {"x\xD5", "x\uFFFD"},  // a lead byte at the end
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        std::vector<char16_t> utf16(std::size_t(c.bytes.size()) + 1);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(c.bytes.constData());
+        const char16_t *end = forms::decodeCodePage936(bytes, std::size_t(c.bytes.size()), utf16.data());
+        EXPECT_EQ(QString(reinterpret_cast<const QChar *>(utf16.data()), end - utf16.data()), QString::fromUtf8(c.text)) << c.text;
+    }
 }
 
 } // namespace

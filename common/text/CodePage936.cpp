@@ -3,10 +3,12 @@
 #include <iconv.h>
 
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace forms {
@@ -150,26 +152,62 @@ const Codes &codes()
 
 const CodeTable &codeTable() { return codes().table; }
 
-// The character of every code, the code table turned round: one lookup a character when reading.
-std::unique_ptr<std::array<char16_t, 0x10000>> buildCharacters()
-{
-    auto characters = std::make_unique<std::array<char16_t, 0x10000>>();
-    characters->fill(u'\uFFFD');
-    const CodeTable &table = codeTable();
-    for (unsigned unit = 0; unit < 0x10000; ++unit) {
-        const auto code = std::uint16_t(table[unit]);
-        // "?" stands for every character the code page lacks; only "?" itself owns that code.
-        if (code == '?' && unit != '?')
-            continue;
-        if ((*characters)[code] == u'\uFFFD')
-            (*characters)[code] = char16_t(unit);
+// The character of every code as the converter decodes it, read a row of 256 codes (a lead byte's,
+// or the single bytes') at a time the first time a text holds one of them: a program that shows a
+// few texts asks for a few rows, not for the whole code page.
+class Characters {
+public:
+    Characters()
+    {
+        mDecoder = iconv_open("UTF-16LE", "CP936");
+        if (mDecoder == iconv_t(-1))
+            std::abort();  // glibc always has CP936; without it no text could be read
     }
-    return characters;
-}
+    ~Characters() { iconv_close(mDecoder); }
+    Characters(const Characters &) = delete;
+    Characters &operator=(const Characters &) = delete;
 
-const std::array<char16_t, 0x10000> &characterTable()
+    // The characters of the codes whose high byte is `high` (0 for the single bytes).
+    const char16_t *row(unsigned char high)
+    {
+        if (!mReady[high].load(std::memory_order_acquire))
+            fill(high);
+        return mTable.data() + (unsigned(high) << 8);
+    }
+
+private:
+    void fill(unsigned char high)
+    {
+        const std::lock_guard<std::mutex> lock(mFilling);
+        if (mReady[high].load(std::memory_order_relaxed))
+            return;
+        char16_t *const row = mTable.data() + (unsigned(high) << 8);
+        for (unsigned low = 0; low < 0x100; ++low) {
+            char in[2] = {char(high), char(low)};
+            char *inAt = high ? in : in + 1;
+            std::size_t inLeft = high ? 2 : 1;
+            unsigned char out[8];
+            char *outAt = reinterpret_cast<char *>(out);
+            std::size_t outLeft = sizeof out;
+            iconv(mDecoder, nullptr, nullptr, nullptr, nullptr);
+            // Only a code read whole as one 16-bit character has one; any other is U+FFFD.
+            const bool read = iconv(mDecoder, &inAt, &inLeft, &outAt, &outLeft) != std::size_t(-1) && inLeft == 0
+                              && reinterpret_cast<unsigned char *>(outAt) - out == 2;
+            row[low] = read ? char16_t(out[0] | out[1] << 8) : u'\uFFFD';
+        }
+        mReady[high].store(true, std::memory_order_release);
+    }
+
+    iconv_t mDecoder;
+    std::mutex mFilling;
+    std::array<std::atomic<bool>, 0x100> mReady{};
+    // Left as it comes until a row is filled: the pages of rows never asked for are never touched.
+    std::array<char16_t, 0x10000> mTable;
+};
+
+Characters &characterRows()
 {
-    static const auto built = buildCharacters();
+    static Characters *const built = new Characters;  // never freed: texts may be read until the end
     return *built;
 }
 
@@ -227,15 +265,15 @@ char *writeCodePage936(QStringView text, char *out)
 
 char16_t *decodeCodePage936(const unsigned char *bytes, std::size_t size, char16_t *out)
 {
-    const auto &characters = characterTable();
+    Characters &characters = characterRows();
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
             *out++ = char16_t(lead);
         } else if (lead == 0x80 || lead == 0xFF || i + 1 == size) {
-            *out++ = characters[lead];
+            *out++ = characters.row(0)[lead];
         } else {
-            *out++ = characters[std::uint16_t(lead << 8 | bytes[i + 1])];
+            *out++ = characters.row(lead)[bytes[i + 1]];
             ++i;
         }
     }
@@ -244,7 +282,7 @@ char16_t *decodeCodePage936(const unsigned char *bytes, std::size_t size, char16
 
 char *decodeCodePage936ToUtf8(const unsigned char *bytes, std::size_t size, char *out)
 {
-    const auto &characters = characterTable();
+    Characters &characters = characterRows();
     for (std::size_t i = 0; i < size; ++i) {
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
@@ -253,9 +291,9 @@ char *decodeCodePage936ToUtf8(const unsigned char *bytes, std::size_t size, char
         }
         char16_t c;
         if (lead == 0x80 || lead == 0xFF || i + 1 == size) {
-            c = characters[lead];
+            c = characters.row(0)[lead];
         } else {
-            c = characters[std::uint16_t(lead << 8 | bytes[i + 1])];
+            c = characters.row(lead)[bytes[i + 1]];
             ++i;
         }
         // Every character of the code page lies in the Basic Multilingual Plane: two or three bytes.

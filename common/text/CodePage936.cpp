@@ -154,7 +154,11 @@ const CodeTable &codeTable() { return codes().table; }
 
 // The character of every code as the converter decodes it, read a row of 256 codes (a lead byte's,
 // or the single bytes') at a time the first time a text holds one of them: a program that shows a
-// few texts asks for a few rows, not for the whole code page.
+// few texts asks for a few rows, not for the whole code page. Once more than a few texts have been
+// read that way, every row is read, and from then on a text is read with one lookup a character.
+// The table of every code's character, once every row has been read; null before.
+std::atomic<const char16_t *> wholeTable{nullptr};
+
 class Characters {
 public:
     Characters()
@@ -170,15 +174,30 @@ public:
     // The characters of the codes whose high byte is `high` (0 for the single bytes).
     const char16_t *row(unsigned char high)
     {
-        if (!mReady[high].load(std::memory_order_acquire))
+        if (!mReady[high].load(std::memory_order_acquire)) {
+            const std::lock_guard<std::mutex> lock(mFilling);
             fill(high);
+        }
         return mTable.data() + (unsigned(high) << 8);
     }
 
+    // Counts the bytes of a text read row by row; past a bound, reads every row.
+    void readRowByRow(std::size_t size)
+    {
+        constexpr std::size_t kBound = 64 * 1024;
+        if (mRowByRow.fetch_add(size, std::memory_order_relaxed) + size < kBound)
+            return;
+        const std::lock_guard<std::mutex> lock(mFilling);
+        for (unsigned high = 0; high < 0x100; ++high)
+            if (high == 0 || high >= 0x81)
+                fill(static_cast<unsigned char>(high));
+        wholeTable.store(mTable.data(), std::memory_order_release);
+    }
+
 private:
+    // Reads a row, with mFilling held.
     void fill(unsigned char high)
     {
-        const std::lock_guard<std::mutex> lock(mFilling);
         if (mReady[high].load(std::memory_order_relaxed))
             return;
         char16_t *const row = mTable.data() + (unsigned(high) << 8);
@@ -201,6 +220,7 @@ private:
     iconv_t mDecoder;
     std::mutex mFilling;
     std::array<std::atomic<bool>, 0x100> mReady{};
+    std::atomic<std::size_t> mRowByRow{0};
     // Left as it comes until a row is filled: the pages of rows never asked for are never touched.
     std::array<char16_t, 0x10000> mTable;
 };
@@ -263,40 +283,34 @@ char *writeCodePage936(QStringView text, char *out)
     return out;
 }
 
-char16_t *decodeCodePage936(const unsigned char *bytes, std::size_t size, char16_t *out)
-{
-    Characters &characters = characterRows();
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            *out++ = char16_t(lead);
-        } else if (lead == 0x80 || lead == 0xFF || i + 1 == size) {
-            *out++ = characters.row(0)[lead];
-        } else {
-            *out++ = characters.row(lead)[bytes[i + 1]];
-            ++i;
-        }
-    }
-    return out;
-}
+namespace {
 
-char *decodeCodePage936ToUtf8(const unsigned char *bytes, std::size_t size, char *out)
-{
-    Characters &characters = characterRows();
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            *out++ = char(lead);
-            continue;
-        }
-        char16_t c;
-        if (lead == 0x80 || lead == 0xFF || i + 1 == size) {
-            c = characters.row(0)[lead];
-        } else {
-            c = characters.row(lead)[bytes[i + 1]];
-            ++i;
-        }
-        // Every character of the code page lies in the Basic Multilingual Plane: two or three bytes.
+// Writes UTF-16.
+struct Utf16 {
+    using Out = char16_t *;
+    static Out ascii(Out out, unsigned char c)
+    {
+        *out++ = char16_t(c);
+        return out;
+    }
+    static Out character(Out out, char16_t c)
+    {
+        *out++ = c;
+        return out;
+    }
+};
+
+// Writes UTF-8.
+struct Utf8 {
+    using Out = char *;
+    static Out ascii(Out out, unsigned char c)
+    {
+        *out++ = char(c);
+        return out;
+    }
+    // Every character of the code page lies in the Basic Multilingual Plane: two or three bytes.
+    static Out character(Out out, char16_t c)
+    {
         if (c < 0x800) {
             *out++ = char(0xC0 | c >> 6);
             *out++ = char(0x80 | (c & 0x3F));
@@ -305,8 +319,57 @@ char *decodeCodePage936ToUtf8(const unsigned char *bytes, std::size_t size, char
             *out++ = char(0x80 | (c >> 6 & 0x3F));
             *out++ = char(0x80 | (c & 0x3F));
         }
+        return out;
+    }
+};
+
+// Decodes with `character(high, low)` giving the character of a code beyond ASCII.
+template <typename Writer, typename Character>
+typename Writer::Out decodeWith(const unsigned char *bytes, std::size_t size, typename Writer::Out out, Character character)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            out = Writer::ascii(out, lead);
+        } else if (lead == 0x80 || lead == 0xFF || i + 1 == size) {
+            out = Writer::character(out, character(0, lead));
+        } else {
+            out = Writer::character(out, character(lead, bytes[i + 1]));
+            ++i;
+        }
     }
     return out;
+}
+
+// Apart, so that reading with the whole table costs no more than its loop.
+template <typename Writer>
+[[gnu::noinline]] typename Writer::Out decodeRowByRow(const unsigned char *bytes, std::size_t size, typename Writer::Out out)
+{
+    Characters &characters = characterRows();
+    out = decodeWith<Writer>(bytes, size, out,
+                             [&characters](unsigned char high, unsigned char low) { return characters.row(high)[low]; });
+    characters.readRowByRow(size);
+    return out;
+}
+
+template <typename Writer>
+typename Writer::Out decode(const unsigned char *bytes, std::size_t size, typename Writer::Out out)
+{
+    if (const char16_t *table = wholeTable.load(std::memory_order_acquire))
+        return decodeWith<Writer>(bytes, size, out, [table](unsigned char high, unsigned char low) { return table[high << 8 | low]; });
+    return decodeRowByRow<Writer>(bytes, size, out);
+}
+
+} // namespace
+
+char16_t *decodeCodePage936(const unsigned char *bytes, std::size_t size, char16_t *out)
+{
+    return decode<Utf16>(bytes, size, out);
+}
+
+char *decodeCodePage936ToUtf8(const unsigned char *bytes, std::size_t size, char *out)
+{
+    return decode<Utf8>(bytes, size, out);
 }
 
 QByteArray toCodePage936(const QString &text)

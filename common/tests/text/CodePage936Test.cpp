@@ -113,7 +113,8 @@ char16_t referenceCharacter(iconv_t decoder, const unsigned char *bytes, std::si
 TEST(CodePage936, EveryCodeReadsAsTheCharacterOfTheConvertersTable)
 {
     // Each byte beyond ASCII alone, and each byte after each lead byte: the text read back is the
-    // decoder's character, in UTF-16 and in UTF-8 alike.
+    // decoder's character, in UTF-16 and in UTF-8 alike. The first texts are read a row of codes at
+    // a time, the later ones (past the first 64 KiB) with the whole table.
     iconv_t decoder = iconv_open("UTF-16LE", "CP936");
     ASSERT_NE(decoder, iconv_t(-1));
     int defined = 0;

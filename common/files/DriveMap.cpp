@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace forms {
@@ -73,7 +72,10 @@ QString DriveMap::resolve(const QString &fixedPath)
     }
     const QString base = root(drive);
     QString local = base;
-    const QStringList parts = rest.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+    // Either separator, as one: a plain split, since a pattern's first use compiles it, which costs
+    // the start-up of a program that opens its file as it loads.
+    rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QStringList parts = rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     bool existing = true;
     for (const QString &part : parts) {
         // "." and ".." would step around the map; a NUL cannot name a file.

@@ -31,6 +31,7 @@ TEST_F(MappedDrive, FixedPathsResolveCaseInsensitivelyInsideTheMappedFolder)
         {"e:\\coursework\\第3章\\flag.gif", "Coursework/第3章/Flag.GIF"},
         {"E:\\COURSEWORK\\第3章\\FLAG.gif", "Coursework/第3章/Flag.GIF"},
         {"e:/coursework/第3章/flag.gif", "Coursework/第3章/Flag.GIF"},
+        {"e:\\\\coursework/\\第3章//flag.gif\\", "Coursework/第3章/Flag.GIF"},  // separators mixed and doubled
         {"e:\\coursework\\new.txt", "Coursework/new.txt"},         // not there yet: kept as written
         {"e:\\missing\\Deeper\\x", "missing/Deeper/x"},
     };

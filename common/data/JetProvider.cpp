@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -251,9 +252,13 @@ public:
         sqlite3_result_text16le(mContext, units, int(count * 2), SQLITE_TRANSIENT);
     }
     // Text, dates, and exact decimals that compare as numbers and are handed on as their text.
+    // Handed as ending in its 0 byte where it holds no other, so SQLite keeps it in the value's
+    // own buffer with its end mark and the record set reads it there; with a length, SQLite would
+    // grow the buffer again for the end mark when the text is read.
     void utf8Text(const char *bytes, std::size_t count) override
     {
-        sqlite3_result_text(mContext, bytes, int(count), SQLITE_TRANSIENT);
+        const bool whole = std::memchr(bytes, 0, count) == nullptr;
+        sqlite3_result_text(mContext, bytes, whole ? -1 : int(count), SQLITE_TRANSIENT);
     }
     void blob(const std::uint8_t *bytes, std::size_t count) override
     {

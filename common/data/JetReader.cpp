@@ -161,6 +161,7 @@ std::size_t decimalText(unsigned __int128 magnitude, unsigned scale, bool negati
         for (std::size_t i = scale; i-- > fractionEnd;)
             text[at++] = digits[i];
     }
+    text[at] = 0;
     return at;
 }
 
@@ -877,6 +878,7 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
                         }
                     }
                 }
+                *out = 0;
                 sink.utf8Text(mUtf8.data(), std::size_t(out - mUtf8.data()));
                 return;
             }

@@ -61,7 +61,8 @@ public:
     virtual void integer(std::int64_t value) = 0;
     virtual void real(double value) = 0;
     virtual void text(const void *units, std::size_t count) = 0;       // UTF-16, little-endian
-    virtual void utf8Text(const char *bytes, std::size_t count) = 0;   // also dates, exact numbers
+    // Also dates and exact numbers; a 0 byte follows the text (bytes[count] == 0).
+    virtual void utf8Text(const char *bytes, std::size_t count) = 0;
     virtual void blob(const std::uint8_t *bytes, std::size_t count) = 0;
 };
 

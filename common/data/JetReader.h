@@ -170,8 +170,10 @@ public:
     // for a column of another kind or an exact decimal that no double holds.
     enum class Number : std::uint8_t { Null, Known, Unknown };
     Number number(std::size_t column, double &value);
-    // The current row's place among the table's live rows, from 0.
+    // The current row's place among the table's live rows, from 0, and the place of its page
+    // among the table's data pages (an index of dataPages).
     std::size_t row() const { return mRowOrdinal; }
+    std::size_t pageOrdinal() const { return mPageAt ? mPageAt - 1 : 0; }
 
     // Records, over this pass, the numbers of these columns (see number()) and the row map, and
     // leaves them to the next readings of the unchanged file once the pass has reached its end;

@@ -630,6 +630,8 @@ void JetDatabase::learn(const JetTableDefinition &table, JetRowMap map, const st
     for (std::size_t i = 0; i < columns.size() && i < copies.size(); ++i) {
         auto &copy = mKnown->copies[{table.page, columns[i]}];
         if (!copy) {
+            copies[i].values.shrink_to_fit();   // kept as long as the file is unchanged: no spare room
+            copies[i].kinds.shrink_to_fit();
             mKnown->bytes += copies[i].values.size() * (sizeof(double) + 1);
             copy = std::make_shared<const JetColumnCopy>(std::move(copies[i]));
         }

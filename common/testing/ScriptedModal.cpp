@@ -57,15 +57,60 @@ void PrintTo(const Prompt &prompt, std::ostream *os)
 {
     const char *kinds[] = {"MessageBox(", "InputBox(", "SaveFileDialog("};
     *os << kinds[prompt.kind] << '"' << prompt.prompt.toStdString()
-        << "\", " << static_cast<int>(prompt.style) << ", \"" << prompt.title.toStdString() << "\")";
+        << "\", ";
+    PrintTo(prompt.style, os);
+    *os << ", \"" << prompt.title.toStdString() << "\")";
 }
 
 } // namespace forms::testing
 
 namespace forms {
 
-void PrintTo(MsgBoxStyle style, std::ostream *os) { *os << "MsgBoxStyle " << static_cast<int>(style); }
+namespace {
 
-void PrintTo(MsgBoxAnswer answer, std::ostream *os) { *os << "MsgBoxAnswer " << static_cast<int>(answer); }
+const char *nameOf(MsgBoxStyle part)
+{
+    switch (part) {
+    case MsgBoxStyle::OkOnly: return "OkOnly";
+    case MsgBoxStyle::OkCancel: return "OkCancel";
+    case MsgBoxStyle::YesNoCancel: return "YesNoCancel";
+    case MsgBoxStyle::YesNo: return "YesNo";
+    case MsgBoxStyle::Critical: return "Critical";
+    case MsgBoxStyle::Question: return "Question";
+    case MsgBoxStyle::Exclamation: return "Exclamation";
+    case MsgBoxStyle::Information: return "Information";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// As a caller writes it, "YesNo + Question", with the number; a part without a name by its number.
+void PrintTo(MsgBoxStyle style, std::ostream *os)
+{
+    const auto part = [os](MsgBoxStyle value) {
+        if (const char *name = nameOf(value))
+            *os << name;
+        else
+            *os << static_cast<int>(value);
+    };
+    part(msgBoxButtons(style));
+    if (msgBoxIcon(style) != MsgBoxStyle::OkOnly) {
+        *os << " + ";
+        part(msgBoxIcon(style));
+    }
+    *os << " (" << static_cast<int>(style) << ')';
+}
+
+void PrintTo(MsgBoxAnswer answer, std::ostream *os)
+{
+    switch (answer) {
+    case MsgBoxAnswer::Ok: *os << "Ok"; break;
+    case MsgBoxAnswer::Cancel: *os << "Cancel"; break;
+    case MsgBoxAnswer::Yes: *os << "Yes"; break;
+    case MsgBoxAnswer::No: *os << "No"; break;
+    }
+    *os << " (" << static_cast<int>(answer) << ')';
+}
 
 } // namespace forms

@@ -16,7 +16,8 @@ namespace forms {
 // by a small multiple of the file's size, so any bytes at all end in rows or in the damaged-file
 // error (3049), never in a crash, a hang or unbounded memory. It reads what a table scan needs:
 // the header, the catalogue, table definitions, page usage maps, data pages and long values; it
-// never writes the file.
+// never writes the file. What readings of an unchanged file learn for the next ones (see
+// JetDatabase::open) is bounded apart: a few files, JetDatabase::knowledgeBudget bytes in all.
 
 // Where a file's pages come from: the file itself, one page read at a time, or bytes in memory.
 class JetPages {

@@ -17,7 +17,9 @@ namespace forms::provider {
 // names is a virtual table over the file's own rows, read by the Jet reader as SQLite asks for
 // them: the first rows show before a large table has been read, memory stays flat in the table's
 // size, and a row's columns are decoded from its page only when SQLite asks for them. Every
-// refresh reads the file again, so a changed file is never shown stale.
+// refresh opens the file and reads its pages again; what the reader learned of the unchanged file
+// (a copy of a column that a condition tests) only picks the rows to read, and is forgotten once
+// the file changes, so a changed file is never shown stale.
 
 namespace {
 

@@ -11,7 +11,7 @@ using namespace forms;
 namespace {
 
 const Layout kLayout{
-    {"frmLoginQuiz_1", formRow, 1590, 1230, 3270, 1830, "密码", {.startUpPosition = 0}},
+    {"frmLoginQuiz_1", formRow, 1590, 1230, 3270, 1830, "密码", {.startUpPosition = StartUpPosition::Manual}},
     {
         {"txtPassword", kind<TextBox>, 1440, 360, 1575, 495, "",
          {.font = song(15.75), .tabIndex = 2}, {.passwordChar = "*", .imeMode = ImeMode::Disable}},

@@ -98,7 +98,7 @@ void frmStaffTransfer::cboDept_Click() { cmdMove->setEnabled(true); }
 
 void frmStaffTransfer::cmdMove_Click()
 {
-    int answer = 0;
+    std::optional<MsgBoxAnswer> answer;  // none when the box could not be shown
     resumeNext({
         [&] { answer = msgBox("确实要调动吗？", MsgBoxStyle::YesNo + MsgBoxStyle::Question, "提示"); },
         [&] {

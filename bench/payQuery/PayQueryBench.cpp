@@ -4,7 +4,8 @@
 // 100,000 and 1,000,000 rows written by the project's writer. Pairs alternate which side runs first.
 //   first:  the first read of a file: every pair reads a file written anew for it (the writer's
 //           bytes put in a new file outside the time measured, so both sides read from the cache);
-//   repeat: the same unchanged file again, as choosing one band after another does.
+//   repeat: the same unchanged file again, as choosing one band after another does (the reader
+//           learns what it may keep of the file from its second reading on).
 #include "PairedRatio.h"
 #include "StaffTable.h"
 #include "data/Provider.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -117,8 +119,12 @@ void run(benchmark::State &state, bool first)
 {
     Rows &table = rows(int(state.range(0)));
     QString path = table.newJetFile();
-    if (!first)
+    if (!first) {
+        // What a reading learns is trusted only of a file unchanged for longer than the file
+        // system's clock could hide a change in; the file queried again has long been.
+        QThread::msleep(250);
         jetQuery(path);
+    }
     bench::Pairs pairs;
     long long jetRows = 0, nativeRows = 0;
     for (auto _ : state) {

@@ -30,7 +30,7 @@ class ChosenFile : public forms::ModalSeam {
 public:
     explicit ChosenFile(QString path) : mPath(std::move(path)) { forms::setModalSeam(this); }
     ~ChosenFile() override { forms::setModalSeam(nullptr); }
-    int messageBox(const QString &prompt, int, const QString &) override
+    forms::MsgBoxAnswer messageBox(const QString &prompt, forms::MsgBoxStyle, const QString &) override
     {
         qFatal("unexpected message: %s", qPrintable(prompt));
     }

@@ -144,10 +144,10 @@ OwnFields ownFields(const forms::ControlRow &row)
             f.borderStyle = own->borderStyle;
     };
     if (const auto *own = ownOf<CommandButton>(row)) {
-        f.style = own->style;
+        f.style = static_cast<int>(own->style);
         f.picture = own->picture;
     } else if (const auto *own = ownOf<ComboBox>(row)) {
-        f.style = own->style;
+        f.style = static_cast<int>(own->style);
     } else if (const auto *own = ownOf<Label>(row)) {
         f.alignment = own->alignment;
         setBorder(own);
@@ -156,7 +156,7 @@ OwnFields ownFields(const forms::ControlRow &row)
         setBorder(own);
         f.password = !own->passwordChar.isEmpty();
         f.multiLine = own->multiLine;
-        f.scrollBars = own->scrollBars;
+        f.scrollBars = static_cast<int>(own->scrollBars);
     } else if (const auto *own = ownOf<PictureBox>(row)) {
         setBorder(own);
         f.picture = own->picture;

@@ -4,7 +4,9 @@
 #include "data/SqliteRecordSet.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -15,7 +17,9 @@ namespace forms::provider {
 // names is a virtual table over the file's own rows, read by the Jet reader as SQLite asks for
 // them: the first rows show before a large table has been read, memory stays flat in the table's
 // size, and a row's columns are decoded from its page only when SQLite asks for them. Every
-// refresh reads the file again, so a changed file is never shown stale.
+// refresh opens the file and reads its pages again; what the reader learned of the unchanged file
+// (a copy of a column that a condition tests) only picks the rows to read, and is forgotten once
+// the file changes, so a changed file is never shown stale.
 
 namespace {
 
@@ -53,6 +57,11 @@ struct RowsCursor {
     sqlite3_vtab_cursor base{};
     std::unique_ptr<JetScan> scan;
     std::vector<Condition> conditions;
+    // Where an earlier pass over the unchanged file left a copy of a condition's column, the
+    // condition is checked on the copy, and the scan moves straight to the rows it leaves.
+    std::shared_ptr<const JetRowMap> map;
+    std::vector<std::shared_ptr<const JetColumnCopy>> copies;   // by condition; null: checked on the row
+    std::size_t nextRow = 0;
     sqlite3_int64 rowid = 0;
     bool atEnd = true;
 };
@@ -174,19 +183,50 @@ bool holds(const Condition &condition, double value)
     }
 }
 
+// The next row that the copied conditions leave, from `row`; the map's count of rows past the last.
+std::size_t nextCopied(const RowsCursor &cursor, std::size_t row)
+{
+    const std::size_t rows = cursor.map->rows();
+    for (; row < rows; ++row) {
+        bool wanted = true;
+        for (std::size_t i = 0; i < cursor.conditions.size() && wanted; ++i) {
+            const JetColumnCopy *copy = cursor.copies[i].get();
+            if (!copy)
+                continue;
+            const auto kind = JetScan::Number(copy->kinds[row]);
+            wanted = kind == JetScan::Number::Unknown
+                     || (kind == JetScan::Number::Known && holds(cursor.conditions[i], copy->values[row]));
+        }
+        if (wanted)
+            return row;
+    }
+    return rows;
+}
+
 int advance(sqlite3_vtab_cursor *base)
 {
     auto *cursor = reinterpret_cast<RowsCursor *>(base);
     try {
         for (;;) {
-            if (!cursor->scan->next()) {
+            if (cursor->map) {
+                const std::size_t row = nextCopied(*cursor, cursor->nextRow);
+                cursor->nextRow = row + 1;
+                if (!cursor->scan->seek(row, *cursor->map)) {
+                    cursor->atEnd = true;
+                    cursor->scan.reset();
+                    return SQLITE_OK;
+                }
+            } else if (!cursor->scan->next()) {
                 cursor->atEnd = true;
                 cursor->scan.reset();
                 return SQLITE_OK;
             }
-            ++cursor->rowid;
+            cursor->rowid = sqlite3_int64(cursor->scan->row()) + 1;
             bool wanted = true;
-            for (const Condition &condition : cursor->conditions) {
+            for (std::size_t i = 0; i < cursor->conditions.size(); ++i) {
+                const Condition &condition = cursor->conditions[i];
+                if (cursor->map && cursor->copies[i])
+                    continue;
                 double value = 0;
                 const JetScan::Number known = cursor->scan->number(std::size_t(condition.column), value);
                 // NULL meets no condition; an exact decimal is left for SQLite to compare.
@@ -225,8 +265,31 @@ int filter(sqlite3_vtab_cursor *base, int, const char *plan, int argc, sqlite3_v
             cursor->conditions.push_back({parts[i].toInt(), static_cast<unsigned char>(parts[i + 1].toInt()), sqlite3_value_double(value)});
         }
     }
+    cursor->map.reset();
+    cursor->copies.clear();
+    cursor->nextRow = 0;
     try {
         cursor->scan = std::make_unique<JetScan>(table->file->database, table->table);
+        if (!cursor->conditions.empty()) {
+            const JetDatabase &database = *table->file->database;
+            std::vector<std::size_t> columns;   // of the conditions, each once
+            bool copied = false;
+            for (const Condition &condition : cursor->conditions) {
+                auto copy = database.columnCopy(*table->table, std::size_t(condition.column));
+                copied = copied || copy;
+                cursor->copies.push_back(std::move(copy));
+                if (std::find(columns.begin(), columns.end(), std::size_t(condition.column)) == columns.end())
+                    columns.push_back(std::size_t(condition.column));
+            }
+            auto map = copied ? database.rowMap(*table->table) : nullptr;
+            bool fits = map != nullptr;
+            for (const auto &copy : cursor->copies)
+                fits = fits && (!copy || (copy->values.size() == map->rows() && copy->kinds.size() == map->rows()));
+            if (fits)
+                cursor->map = std::move(map);
+            else
+                cursor->scan->record(columns);
+        }
     } catch (const RuntimeError &error) {
         cursor->atEnd = true;
         return failed(table, error);
@@ -251,9 +314,15 @@ public:
         sqlite3_result_text16le(mContext, units, int(count * 2), SQLITE_TRANSIENT);
     }
     // Text, dates, and exact decimals that compare as numbers and are handed on as their text.
+    // Handed as ending in its 0 byte where it holds no other, so SQLite keeps it in the value's
+    // own buffer with its end mark and the record set reads it there; with a length, SQLite would
+    // grow the buffer again for the end mark when the text is read.
     void utf8Text(const char *bytes, std::size_t count) override
     {
-        sqlite3_result_text(mContext, bytes, int(count), SQLITE_TRANSIENT);
+        const char *at = bytes;
+        while (*at)   // a text is short: quicker than a call
+            ++at;
+        sqlite3_result_text(mContext, bytes, at == bytes + count ? -1 : int(count), SQLITE_TRANSIENT);
     }
     void blob(const std::uint8_t *bytes, std::size_t count) override
     {

@@ -18,6 +18,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
+#include <list>
+#include <map>
+#include <mutex>
+#include <sys/statfs.h>
+#include <time.h>
 
 namespace forms {
 
@@ -161,6 +166,7 @@ std::size_t decimalText(unsigned __int128 magnitude, unsigned scale, bool negati
         for (std::size_t i = scale; i-- > fractionEnd;)
             text[at++] = digits[i];
     }
+    text[at] = 0;
     return at;
 }
 
@@ -200,9 +206,30 @@ struct CatalogSink : JetValueSink {
     void blob(const std::uint8_t *, std::size_t) override {}
 };
 
+// The state of a file that what was learned of it holds for: where it is, and what changes when
+// it is written (a file replaced by another under its name is another inode).
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;   // nanoseconds
+    std::int64_t changed = 0;
+    bool operator==(const FileState &) const = default;
+};
+
+std::int64_t nanoseconds(const timespec &time)
+{
+    return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+FileState stateOf(const struct stat &info)
+{
+    return {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
 class FilePages : public JetPages {
 public:
-    FilePages(int fd, std::uint64_t size) : mFd(fd), mSize(size) {}
+    FilePages(int fd, const FileState &state) : mFd(fd), mSize(std::uint64_t(state.size)), mState(state) {}
     ~FilePages() override { ::close(mFd); }
     std::uint64_t size() const override { return mSize; }
     const std::uint8_t *read(std::uint64_t offset, std::size_t length, std::uint8_t *buffer) override
@@ -218,10 +245,16 @@ public:
         }
         return buffer;
     }
+    bool unchanged() const override
+    {
+        struct stat info {};
+        return fstat(mFd, &info) == 0 && stateOf(info) == mState;
+    }
 
 private:
     int mFd;
     std::uint64_t mSize;
+    FileState mState;
 };
 
 void checkNotLocked(int fd, const QString &source)
@@ -234,6 +267,109 @@ void checkNotLocked(int fd, const QString &source)
     probe.l_whence = SEEK_SET;
     if (fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
         throw DataError::fileLocked(source);
+}
+
+} // namespace
+
+// ---- what readings of an unchanged file learned ---------------------------------------------
+
+std::mutex knowledgeMutex;
+
+// One file state's: its header and catalogue, the definitions read so far, and the passes over
+// its tables (by the page of the table's definition).
+struct JetKnowledge {
+    FileState state;
+    int readings = 0;
+    bool catalogued = false;
+    const JetDatabase::Format *format = nullptr;
+    int codePage = 0;
+    int sortOrder = 0;
+    std::uint32_t pageCount = 0;
+    QStringList tableNames;
+    std::vector<std::uint32_t> tablePages;
+    std::vector<std::shared_ptr<JetTableDefinition>> definitions;
+    std::map<std::uint32_t, std::shared_ptr<const JetRowMap>> rowMaps;
+    std::map<std::pair<std::uint32_t, std::size_t>, std::shared_ptr<const JetColumnCopy>> copies;
+    std::size_t bytes = 0;   // of its row maps and copies
+};
+
+namespace {
+
+// The file states learned of, the last used first: a few files, and all their copies within
+// JetDatabase::knowledgeBudget.
+constexpr std::size_t knownFiles = 4;
+std::list<std::shared_ptr<JetKnowledge>> knownStates;
+
+std::size_t knownBytes()
+{
+    std::size_t bytes = 0;
+    for (const auto &known : knownStates)
+        bytes += known->bytes;
+    return bytes;
+}
+
+// File systems on this machine's own disks and memory, whose attributes an open always finds as
+// they are; a network or user-space file system may answer from a cache of its client.
+bool localFileSystem(int fd)
+{
+    struct statfs info {};
+    if (fstatfs(fd, &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53UL:       // ext2, ext3, ext4
+    case 0x58465342UL:   // xfs
+    case 0x9123683EUL:   // btrfs
+    case 0x01021994UL:   // tmpfs
+    case 0xF2F52010UL:   // f2fs
+    case 0x794C7630UL:   // overlay
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a change of the file could still leave its times as they are: the kernel stamps a change
+// with a clock that moves a tick at a time (a few milliseconds), a file system of whole seconds
+// (or FAT's two) with its own, so a file written again within that time keeps its times. A file
+// changed less than that before it is opened is read afresh; any later change moves its change time.
+bool recentlyChanged(const FileState &state)
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const bool wholeSeconds = state.modified % 1000000000 == 0 && state.changed % 1000000000 == 0;
+    const std::int64_t margin = wholeSeconds ? 3000000000LL : 100000000LL;
+    const std::int64_t latest = std::max(state.modified, state.changed);
+    return latest > nanoseconds(now) - margin;
+}
+
+// What earlier readings learned of this file state, counting this reading; null where nothing is
+// to be learned of it. A state of the same file that has gone is forgotten.
+std::shared_ptr<JetKnowledge> knowledgeOf(int fd, const FileState &state)
+{
+    const bool learnable = localFileSystem(fd) && !recentlyChanged(state);
+    const std::lock_guard lock(knowledgeMutex);
+    std::shared_ptr<JetKnowledge> found;
+    for (auto at = knownStates.begin(); at != knownStates.end();) {
+        if ((*at)->state == state && learnable) {
+            found = *at;
+            at = knownStates.erase(at);
+        } else if ((*at)->state.device == state.device && (*at)->state.inode == state.inode) {
+            at = knownStates.erase(at);   // the file has changed since
+        } else {
+            ++at;
+        }
+    }
+    if (!learnable)
+        return nullptr;
+    if (!found) {
+        found = std::make_shared<JetKnowledge>();
+        found->state = state;
+    }
+    ++found->readings;
+    knownStates.push_front(found);
+    if (knownStates.size() > knownFiles)
+        knownStates.pop_back();
+    return found;
 }
 
 } // namespace
@@ -300,8 +436,30 @@ const char *JetColumnDefinition::declaredType() const
 }
 
 JetDatabase::JetDatabase(std::unique_ptr<JetPages> pages, const QString &source)
-    : mPages(std::move(pages)), mSource(source), mDecoder(std::make_unique<Decoder>())
+    : JetDatabase(std::move(pages), source, nullptr)
 {
+}
+
+JetDatabase::JetDatabase(std::unique_ptr<JetPages> pages, const QString &source, std::shared_ptr<JetKnowledge> known)
+    : mPages(std::move(pages)), mSource(source), mDecoder(std::make_unique<Decoder>()), mKnown(std::move(known))
+{
+    if (mKnown) {
+        const std::lock_guard lock(knowledgeMutex);
+        if (mKnown->catalogued) {
+            mFormat = mKnown->format;
+            mVersion = mFormat->version;
+            mCodePage = mKnown->codePage;
+            mSortOrder = mKnown->sortOrder;
+            mPageCount = mKnown->pageCount;
+            mTableNames = mKnown->tableNames;
+            mTablePages = mKnown->tablePages;
+            mDefinitions = mKnown->definitions;
+        }
+    }
+    if (mFormat) {
+        openDecoder();
+        return;
+    }
     const std::uint64_t size = mPages->size();
     std::uint8_t header[0x18 + 128];
     static const char signature[] = "\x00\x01\x00\x00Standard Jet DB";
@@ -325,6 +483,24 @@ JetDatabase::JetDatabase(std::unique_ptr<JetPages> pages, const QString &source)
     // A key here means every page but the first is enciphered, which this reader does not undo.
     if (get32(header + 0x3e) != 0)
         throw DataError::cannotRead(source, QStringLiteral("数据库已加密，本程序不读取加密的数据库"));
+    openDecoder();
+    readCatalogue();
+    if (mKnown) {
+        const std::lock_guard lock(knowledgeMutex);
+        mKnown->format = mFormat;
+        mKnown->codePage = mCodePage;
+        mKnown->sortOrder = mSortOrder;
+        mKnown->pageCount = mPageCount;
+        mKnown->tableNames = mTableNames;
+        mKnown->tablePages = mTablePages;
+        mKnown->definitions.assign(mTablePages.size(), nullptr);
+        mKnown->catalogued = true;
+    }
+}
+
+void JetDatabase::openDecoder()
+{
+    const QString &source = mSource;
     if (mVersion == 3) {
         mDecoder->codePage = mCodePage == 936 ? 936 : 1252;
         if (mCodePage != 936 && mCodePage != 1252 && mCodePage != 0) {
@@ -334,7 +510,10 @@ JetDatabase::JetDatabase(std::unique_ptr<JetPages> pages, const QString &source)
                 throw DataError::cannotRead(source, QStringLiteral("不支持文本的代码页 %1").arg(mCodePage));
         }
     }
+}
 
+void JetDatabase::readCatalogue()
+{
     // The catalogue, MSysObjects, whose definition is always on page 2.
     auto catalog = readDefinition(QStringLiteral("MSysObjects"), 2);
     std::size_t idColumn = SIZE_MAX, nameColumn = SIZE_MAX, typeColumn = SIZE_MAX, flagsColumn = SIZE_MAX;
@@ -398,7 +577,72 @@ std::shared_ptr<JetDatabase> JetDatabase::open(const QString &path, const QStrin
         ::close(fd);
         throw;
     }
-    return std::make_shared<JetDatabase>(std::make_unique<FilePages>(fd, std::uint64_t(info.st_size)), source);
+    const FileState state = stateOf(info);
+    std::shared_ptr<JetKnowledge> known = knowledgeOf(fd, state);
+    return std::make_shared<JetDatabase>(std::make_unique<FilePages>(fd, state), source, std::move(known));
+}
+
+bool JetDatabase::learns() const
+{
+    const std::lock_guard lock(knowledgeMutex);
+    return mKnown && mKnown->readings > 1;
+}
+
+std::shared_ptr<const JetRowMap> JetDatabase::rowMap(const JetTableDefinition &table) const
+{
+    if (!mKnown)
+        return nullptr;
+    const std::lock_guard lock(knowledgeMutex);
+    const auto found = mKnown->rowMaps.find(table.page);
+    return found == mKnown->rowMaps.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<const JetColumnCopy> JetDatabase::columnCopy(const JetTableDefinition &table, std::size_t column) const
+{
+    if (!mKnown)
+        return nullptr;
+    const std::lock_guard lock(knowledgeMutex);
+    const auto found = mKnown->copies.find({table.page, column});
+    return found == mKnown->copies.end() ? nullptr : found->second;
+}
+
+void JetDatabase::learn(const JetTableDefinition &table, JetRowMap map, const std::vector<std::size_t> &columns,
+                        std::vector<JetColumnCopy> copies)
+{
+    // A file written while it was read leaves nothing: its next reading is of another state.
+    if (!mKnown || !mPages->unchanged())
+        return;
+    std::size_t bytes = map.rowsBefore.size() * sizeof(std::uint32_t);
+    for (const JetColumnCopy &copy : copies)
+        bytes += copy.values.size() * (sizeof(double) + 1);
+    const std::lock_guard lock(knowledgeMutex);
+    // Room is made by forgetting the files used longest ago; what would not fit beside this
+    // file's own is not kept.
+    while (knownBytes() + bytes > knowledgeBudget && knownStates.size() > 1 && knownStates.back() != mKnown)
+        knownStates.pop_back();
+    if (knownBytes() + bytes > knowledgeBudget || std::find(knownStates.begin(), knownStates.end(), mKnown) == knownStates.end())
+        return;
+    auto &kept = mKnown->rowMaps[table.page];
+    if (!kept) {
+        mKnown->bytes += map.rowsBefore.size() * sizeof(std::uint32_t);
+        kept = std::make_shared<const JetRowMap>(std::move(map));
+    }
+    for (std::size_t i = 0; i < columns.size() && i < copies.size(); ++i) {
+        auto &copy = mKnown->copies[{table.page, columns[i]}];
+        if (!copy) {
+            copies[i].values.shrink_to_fit();   // kept as long as the file is unchanged: no spare room
+            copies[i].kinds.shrink_to_fit();
+            mKnown->bytes += copies[i].values.size() * (sizeof(double) + 1);
+            copy = std::make_shared<const JetColumnCopy>(std::move(copies[i]));
+        }
+    }
+}
+
+const std::uint8_t *JetDatabase::pages(std::uint32_t first, std::uint32_t count, std::uint8_t *buffer) const
+{
+    if (first >= mPageCount || count > mPageCount - first)
+        return nullptr;
+    return mPages->read(std::uint64_t(first) * mFormat->pageSize, std::size_t(count) * mFormat->pageSize, buffer);
 }
 
 void JetDatabase::damaged() const
@@ -422,8 +666,14 @@ std::shared_ptr<const JetTableDefinition> JetDatabase::table(const QString &name
     if (index < 0)
         damaged();
     auto &definition = mDefinitions[std::size_t(index)];
-    if (!definition)
+    if (!definition) {
         definition = readDefinition(name, mTablePages[std::size_t(index)]);
+        if (mKnown) {
+            const std::lock_guard lock(knowledgeMutex);
+            if (std::size_t(index) < mKnown->definitions.size() && !mKnown->definitions[std::size_t(index)])
+                mKnown->definitions[std::size_t(index)] = definition;
+        }
+    }
     return definition;
 }
 
@@ -550,7 +800,7 @@ JetScan::JetScan(std::shared_ptr<JetDatabase> database, std::shared_ptr<const Je
 }
 
 JetScan::JetScan(JetDatabase &database, std::shared_ptr<const JetTableDefinition> table)
-    : mDatabase(database), mTable(std::move(table)), mFormat(database.format()), mPageBuffer(mFormat.pageSize)
+    : mDatabase(database), mTable(std::move(table)), mFormat(database.format())
 {
     // A sound table's long values together hold less than the file; a value may be asked for more
     // than once.
@@ -558,6 +808,77 @@ JetScan::JetScan(JetDatabase &database, std::shared_ptr<const JetTableDefinition
 }
 
 JetScan::~JetScan() = default;
+
+namespace {
+constexpr std::uint32_t runPages = 32;   // 64 KB of Jet 3 pages, 128 KB of Jet 4
+}
+
+// The data page of the table's map at `ordinal`; the pages after it in the map that follow it in
+// the file are read with it.
+const std::uint8_t *JetScan::dataPage(std::size_t ordinal)
+{
+    const std::vector<std::uint32_t> &pages = mTable->dataPages;
+    const std::uint32_t number = pages[ordinal];
+    if (mRun && number >= mRunFirst && number - mRunFirst < mRunCount)
+        return mRun + std::size_t(number - mRunFirst) * mFormat.pageSize;
+    std::uint32_t count = 1;
+    while (count < runPages && ordinal + count < pages.size() && pages[ordinal + count] == number + count)
+        ++count;
+    if (mRunBuffer.empty())
+        mRunBuffer.resize(std::size_t(runPages) * mFormat.pageSize);
+    mRun = count > 1 ? mDatabase.pages(number, count, mRunBuffer.data()) : nullptr;
+    if (!mRun) {   // one page at a time where the run cannot be read whole
+        count = 1;
+        mRun = mDatabase.page(number, mRunBuffer.data());
+    }
+    mRunFirst = number;
+    mRunCount = count;
+    return mRun;
+}
+
+// Makes the data page at `ordinal` the current one; false for a page of another kind or table.
+bool JetScan::openPage(std::size_t ordinal)
+{
+    mPage = dataPage(ordinal);
+    // The map may name pages of other kinds (the table's long values, pages freed since).
+    if (mPage[0] != 0x01 || get32(mPage + 4) != mTable->page) {
+        mPage = nullptr;
+        return false;
+    }
+    mRows = get16(mPage + mFormat.dataRowCount);
+    mRowAt = 0;
+    mPageLive = 0;
+    if (mFormat.dataRowOffsets() + 2 * std::uint64_t(mRows) > mFormat.pageSize)
+        mDatabase.damaged();
+    return true;
+}
+
+void JetScan::record(const std::vector<std::size_t> &columns)
+{
+    if (mLive || mPageAt || !mDatabase.learns())
+        return;
+    mRecording = true;
+    mRecordColumns = columns;
+    mRecordCopies.assign(columns.size(), {});
+    mRecordMap.rowsBefore.reserve(mTable->dataPages.size() + 1);
+}
+
+void JetScan::recordRow()
+{
+    // What would not fit in the budget is not recorded.
+    if (mLive * mRecordColumns.size() * (sizeof(double) + 1) > JetDatabase::knowledgeBudget) {
+        mRecording = false;
+        mRecordCopies.clear();
+        mRecordMap.rowsBefore.clear();
+        return;
+    }
+    for (std::size_t i = 0; i < mRecordColumns.size(); ++i) {
+        double value = 0;
+        const Number kind = number(mRecordColumns[i], value);
+        mRecordCopies[i].values.push_back(value);
+        mRecordCopies[i].kinds.push_back(std::uint8_t(kind));
+    }
+}
 
 bool JetScan::next()
 {
@@ -574,21 +895,64 @@ bool JetScan::next()
                                                : get16(mPage + mFormat.dataRowOffsets() + 2 * (row - 1)) & rowOffsetMask;
             if (!openRow(offset & rowOffsetMask, end))
                 mDatabase.damaged();
+            mRowOrdinal = mLive++;
+            if (mRecording)
+                recordRow();
             return true;
         }
-        if (mPageAt >= mTable->dataPages.size())
-            return false;
-        mPage = mDatabase.page(mTable->dataPages[mPageAt++], mPageBuffer.data());
-        // The map may name pages of other kinds (the table's long values, pages freed since).
-        if (mPage[0] != 0x01 || get32(mPage + 4) != mTable->page) {
+        if (mPageAt >= mTable->dataPages.size()) {
             mPage = nullptr;
-            continue;
+            if (mRecording) {
+                mRecording = false;
+                mRecordMap.rowsBefore.push_back(std::uint32_t(mLive));
+                mDatabase.learn(*mTable, std::move(mRecordMap), mRecordColumns, std::move(mRecordCopies));
+            }
+            return false;
         }
-        mRows = get16(mPage + mFormat.dataRowCount);
-        mRowAt = 0;
-        if (mFormat.dataRowOffsets() + 2 * std::uint64_t(mRows) > pageSize)
+        if (mRecording)
+            mRecordMap.rowsBefore.push_back(std::uint32_t(mLive));
+        openPage(mPageAt++);
+    }
+}
+
+bool JetScan::seek(std::size_t row, const JetRowMap &map)
+{
+    const std::vector<std::uint32_t> &before = map.rowsBefore;
+    if (before.size() != mTable->dataPages.size() + 1)
+        mDatabase.damaged();   // not a map of this table
+    if (row >= map.rows())
+        return false;
+    // mPageAt is one past the current page.
+    std::size_t ordinal = mPageAt ? mPageAt - 1 : 0;
+    while (before[ordinal + 1] <= row)
+        ++ordinal;
+    if (!mPage || ordinal + 1 != mPageAt) {
+        mPageAt = ordinal + 1;
+        if (!openPage(ordinal))
+            mDatabase.damaged();   // the map had rows on it: the file is not what the map was made of
+        unsigned live = 0;
+        for (unsigned r = 0; r < mRows; ++r)
+            live += (get16(mPage + mFormat.dataRowOffsets() + 2 * r) & (deletedRow | lookupRow)) == 0;
+        if (live != before[ordinal + 1] - before[ordinal])
             mDatabase.damaged();
     }
+    const std::size_t wanted = row - before[ordinal];
+    while (mRowAt < mRows) {
+        const unsigned slot = mRowAt++;
+        const std::uint16_t offset = get16(mPage + mFormat.dataRowOffsets() + 2 * slot);
+        if (offset & (deletedRow | lookupRow))
+            continue;
+        if (mPageLive++ < wanted)
+            continue;
+        const std::uint16_t end = slot == 0 ? std::uint16_t(mFormat.pageSize)
+                                            : get16(mPage + mFormat.dataRowOffsets() + 2 * (slot - 1)) & rowOffsetMask;
+        if (!openRow(offset & rowOffsetMask, end))
+            mDatabase.damaged();
+        mRowOrdinal = row;
+        mLive = row + 1;
+        return true;
+    }
+    mDatabase.damaged();   // a row asked for before the current one
 }
 
 bool JetScan::openRow(std::uint16_t start, std::uint16_t end)
@@ -877,6 +1241,7 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
                         }
                     }
                 }
+                *out = 0;
                 sink.utf8Text(mUtf8.data(), std::size_t(out - mUtf8.data()));
                 return;
             }
@@ -938,6 +1303,45 @@ JetScan::Number JetScan::number(std::size_t index, double &value)
         break;
     default:
         return Number::Unknown;
+    }
+    // Straight from the bytes, as value() hands them on.
+    const Field f = field(column);
+    if (!f.present)
+        return Number::Null;
+    const std::uint8_t *b = f.bytes;
+    switch (column.type) {
+    case Boolean:
+        value = double(f.size);
+        return Number::Known;
+    case Byte:
+        value = b[0];
+        return Number::Known;
+    case Integer:
+        value = std::int16_t(get16(b));
+        return Number::Known;
+    case Long:
+        value = std::int32_t(get32(b));
+        return Number::Known;
+    case Money: {
+        const std::int64_t units = std::int64_t(get32(b) | std::uint64_t(get32(b + 4)) << 32);
+        if (units > -1000000000000000 && units < 1000000000000000) {
+            value = double(units) / 10000.0;
+            return Number::Known;
+        }
+        break;   // a double only where it prints the exact value: value() decides
+    }
+    case Single: {
+        float single;
+        const std::uint32_t raw = get32(b);
+        std::memcpy(&single, &raw, 4);
+        value = singleValue(single);
+        return Number::Known;
+    }
+    default: {
+        const std::uint64_t raw = get32(b) | std::uint64_t(get32(b + 4)) << 32;
+        std::memcpy(&value, &raw, 8);
+        return Number::Known;
+    }
     }
     struct NumberSink : JetValueSink {
         double number = 0;

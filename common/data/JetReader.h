@@ -16,7 +16,8 @@ namespace forms {
 // by a small multiple of the file's size, so any bytes at all end in rows or in the damaged-file
 // error (3049), never in a crash, a hang or unbounded memory. It reads what a table scan needs:
 // the header, the catalogue, table definitions, page usage maps, data pages and long values; it
-// never writes the file.
+// never writes the file. What readings of an unchanged file learn for the next ones (see
+// JetDatabase::open) is bounded apart: a few files, JetDatabase::knowledgeBudget bytes in all.
 
 // Where a file's pages come from: the file itself, one page read at a time, or bytes in memory.
 class JetPages {
@@ -26,6 +27,8 @@ public:
     // The `length` bytes at `offset`, which lie inside the file; `buffer` has room for them and
     // may be where they are put. Null when they cannot be read (a file cut short since it was opened).
     virtual const std::uint8_t *read(std::uint64_t offset, std::size_t length, std::uint8_t *buffer) = 0;
+    // Whether the file is still in the state it was opened in (pages of bytes in memory: never asked).
+    virtual bool unchanged() const { return false; }
 };
 
 // A column of a table as its definition has it.
@@ -61,22 +64,53 @@ public:
     virtual void integer(std::int64_t value) = 0;
     virtual void real(double value) = 0;
     virtual void text(const void *units, std::size_t count) = 0;       // UTF-16, little-endian
-    virtual void utf8Text(const char *bytes, std::size_t count) = 0;   // also dates, exact numbers
+    // Also dates and exact numbers; a 0 byte follows the text (bytes[count] == 0).
+    virtual void utf8Text(const char *bytes, std::size_t count) = 0;
     virtual void blob(const std::uint8_t *bytes, std::size_t count) = 0;
 };
+
+// What a whole pass over a table learned, kept for the next readings of the same unchanged file.
+struct JetRowMap {
+    std::vector<std::uint32_t> rowsBefore;   // by data page: the live rows of the pages before it; last, all of them
+    std::size_t rows() const { return rowsBefore.empty() ? 0 : rowsBefore.back(); }
+};
+
+// A number column's values as JetScan::number() gives them, by live row in the order of a pass.
+struct JetColumnCopy {
+    std::vector<double> values;
+    std::vector<std::uint8_t> kinds;   // JetScan::Number
+};
+
+struct JetKnowledge;
 
 class JetDatabase {
 public:
     // Reads the header and the catalogue; raises notADatabase, damaged, or cannotRead naming a
     // feature of the format that the reader does not read.
     JetDatabase(std::unique_ptr<JetPages> pages, const QString &source);
+    // `known`: what earlier readings of the same unchanged file learned (the header and the
+    // catalogue, definitions, passes over tables), and where this one leaves what it learns.
+    JetDatabase(std::unique_ptr<JetPages> pages, const QString &source, std::shared_ptr<JetKnowledge> known);
     ~JetDatabase();
     JetDatabase(const JetDatabase &) = delete;
     JetDatabase &operator=(const JetDatabase &) = delete;
 
     // Opens a file for reading and checks it first: missing, locked by another program, not a
-    // regular file, not a Jet file, cut short.
+    // regular file, not a Jet file, cut short. What earlier readings learned of the file is used
+    // only while its device, inode, size, and modification and change times (in nanoseconds) are
+    // those it was learned in, and only of a file on a local file system whose change time is
+    // older than its clock's tick could hide: a file changed a moment ago is read afresh.
     static std::shared_ptr<JetDatabase> open(const QString &path, const QString &source);
+
+    // What an earlier pass over the table left for this unchanged file: its row map, and the copy
+    // of a number column (of the same pass's rows). Null where none did.
+    std::shared_ptr<const JetRowMap> rowMap(const JetTableDefinition &table) const;
+    std::shared_ptr<const JetColumnCopy> columnCopy(const JetTableDefinition &table, std::size_t column) const;
+    // Whether the passes of this reading record what they learn: from the second reading of an
+    // unchanged file on, so that a file read once costs neither time nor memory for it.
+    bool learns() const;
+    // The most that the copies of all files together hold, in bytes; a copy beyond it is not kept.
+    static constexpr std::size_t knowledgeBudget = 32u << 20;
 
     int version() const { return mVersion; }    // 3 or 4
     int codePage() const { return mCodePage; }
@@ -94,8 +128,16 @@ public:
     std::uint32_t pageCount() const { return mPageCount; }
     [[noreturn]] void damaged() const;
 
+    // Internal to the reader: the `count` pages from `first` in one read, null where they cannot be read.
+    const std::uint8_t *pages(std::uint32_t first, std::uint32_t count, std::uint8_t *buffer) const;
+    // Internal to the reader: keeps what a whole pass over `table` recorded, while the file is unchanged.
+    void learn(const JetTableDefinition &table, JetRowMap map, const std::vector<std::size_t> &columns,
+               std::vector<JetColumnCopy> copies);
+
 private:
     std::shared_ptr<JetTableDefinition> readDefinition(const QString &name, std::uint32_t page);
+    void readCatalogue();
+    void openDecoder();
 
     std::unique_ptr<JetPages> mPages;
     QString mSource;
@@ -109,6 +151,7 @@ private:
     std::vector<std::shared_ptr<JetTableDefinition>> mDefinitions;
     struct Decoder;
     std::unique_ptr<Decoder> mDecoder;
+    std::shared_ptr<JetKnowledge> mKnown;
     friend class JetScan;
 };
 
@@ -126,8 +169,21 @@ public:
     void value(std::size_t column, JetValueSink &sink);
     // The current row's value of a number column as the double SQLite would be handed: Unknown
     // for a column of another kind or an exact decimal that no double holds.
-    enum class Number { Null, Known, Unknown };
+    enum class Number : std::uint8_t { Null, Known, Unknown };
     Number number(std::size_t column, double &value);
+    // The current row's place among the table's live rows, from 0, and the place of its page
+    // among the table's data pages (an index of dataPages).
+    std::size_t row() const { return mRowOrdinal; }
+    std::size_t pageOrdinal() const { return mPageAt ? mPageAt - 1 : 0; }
+
+    // Records, over this pass, the numbers of these columns (see number()) and the row map, and
+    // leaves them to the next readings of the unchanged file once the pass has reached its end;
+    // only in a reading that learns, and before the first next().
+    void record(const std::vector<std::size_t> &columns);
+    // Moves to live row `row` (beyond the current one) by the row map an earlier pass of the
+    // unchanged file left: the pages holding none of the rows asked for are not read. False past
+    // the last row; a page whose rows are not those of the map raises damaged.
+    bool seek(std::size_t row, const JetRowMap &map);
 
 private:
     struct Field {
@@ -136,7 +192,10 @@ private:
         bool present = false;
     };
     Field field(const JetColumnDefinition &column) const;
+    const std::uint8_t *dataPage(std::size_t ordinal);
+    bool openPage(std::size_t ordinal);
     bool openRow(std::uint16_t start, std::uint16_t end);
+    void recordRow();
     const std::uint8_t *longValue(const std::uint8_t *header, std::size_t size, std::size_t &length);
     const std::uint8_t *lvalRow(std::uint32_t pointer, std::size_t &size);
 
@@ -145,10 +204,22 @@ private:
     std::shared_ptr<const JetTableDefinition> mTable;
     const JetDatabase::Format &mFormat;
     std::size_t mPageAt = 0;            // the next of the table's data pages
-    std::vector<std::uint8_t> mPageBuffer;
+    // Data pages that follow each other in the file are read together, up to a run of them.
+    std::vector<std::uint8_t> mRunBuffer;
+    const std::uint8_t *mRun = nullptr;
+    std::uint32_t mRunFirst = 0;
+    std::uint32_t mRunCount = 0;
     const std::uint8_t *mPage = nullptr;
     unsigned mRows = 0;
     unsigned mRowAt = 0;
+    std::size_t mLive = 0;              // the live rows met so far
+    std::size_t mRowOrdinal = 0;
+    std::size_t mPageLive = 0;          // seek: the live rows met so far on the current page
+    // What this pass records.
+    bool mRecording = false;
+    std::vector<std::size_t> mRecordColumns;
+    JetRowMap mRecordMap;
+    std::vector<JetColumnCopy> mRecordCopies;
     // The current row.
     const std::uint8_t *mRow = nullptr;
     std::size_t mRowSize = 0;

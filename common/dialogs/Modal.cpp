@@ -122,13 +122,13 @@ private:
 
 class ToolkitDialogs final : public ModalSeam {
 public:
-    int messageBox(const QString &prompt, int style, const QString &title) override
+    MsgBoxAnswer messageBox(const QString &prompt, MsgBoxStyle style, const QString &title) override
     {
         QMessageBox box(dialogParent());
         box.setWindowTitle(title);
         // Prompts quote what the user typed: shown as written, never read as markup.
         box.setTextFormat(Qt::PlainText);
-        switch (style & 0x70) {
+        switch (msgBoxIcon(style)) {
         case MsgBoxStyle::Critical: box.setIcon(QMessageBox::Critical); break;
         case MsgBoxStyle::Question: box.setIcon(QMessageBox::Question); break;
         case MsgBoxStyle::Exclamation: box.setIcon(QMessageBox::Warning); break;
@@ -138,20 +138,20 @@ public:
         struct Choice {
             QString text;
             QMessageBox::ButtonRole role;
-            int answer;
+            MsgBoxAnswer answer;
         };
         const Choice ok{QStringLiteral("确定"), QMessageBox::AcceptRole, MsgBoxAnswer::Ok};
         const Choice cancel{QStringLiteral("取消"), QMessageBox::RejectRole, MsgBoxAnswer::Cancel};
         const Choice yes{QStringLiteral("是(&Y)"), QMessageBox::YesRole, MsgBoxAnswer::Yes};
         const Choice no{QStringLiteral("否(&N)"), QMessageBox::NoRole, MsgBoxAnswer::No};
         std::vector<Choice> choices;
-        switch (style & 0x7) {
+        switch (msgBoxButtons(style)) {
         case MsgBoxStyle::OkCancel: choices = {ok, cancel}; break;
         case MsgBoxStyle::YesNoCancel: choices = {yes, no, cancel}; break;
         case MsgBoxStyle::YesNo: choices = {yes, no}; break;
         default: choices = {ok}; break;
         }
-        std::vector<std::pair<QAbstractButton *, int>> buttons;
+        std::vector<std::pair<QAbstractButton *, MsgBoxAnswer>> buttons;
         for (const Choice &choice : choices)
             buttons.emplace_back(box.addButton(choice.text, choice.role), choice.answer);
         box.setDefaultButton(static_cast<QPushButton *>(buttons.front().first));
@@ -233,7 +233,7 @@ ModalSeam &modalSeam()
 
 void setModalSeam(ModalSeam *seam) { installedSeam = seam; }
 
-int msgBox(const QString &prompt, int style, const QString &title)
+MsgBoxAnswer msgBox(const QString &prompt, MsgBoxStyle style, const QString &title)
 {
     return modalSeam().messageBox(prompt, style, title.isEmpty() ? Program::title() : title);
 }

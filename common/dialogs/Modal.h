@@ -5,25 +5,38 @@
 
 namespace forms {
 
-// Message box style: buttons plus icon.
-namespace MsgBoxStyle {
-inline constexpr int OkOnly = 0;
-inline constexpr int OkCancel = 1;
-inline constexpr int YesNoCancel = 3;
-inline constexpr int YesNo = 4;
-inline constexpr int Critical = 16;
-inline constexpr int Question = 32;
-inline constexpr int Exclamation = 48;
-inline constexpr int Information = 64;
-} // namespace MsgBoxStyle
+// Message box style: a set of buttons (the low three bits) joined with an icon (0x70), as
+// MsgBoxStyle::YesNo + MsgBoxStyle::Question.
+enum class MsgBoxStyle : int {
+    OkOnly = 0,
+    OkCancel = 1,
+    YesNoCancel = 3,
+    YesNo = 4,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+};
+
+// Joins a set of buttons and an icon.
+constexpr MsgBoxStyle operator|(MsgBoxStyle a, MsgBoxStyle b)
+{
+    return static_cast<MsgBoxStyle>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr MsgBoxStyle operator+(MsgBoxStyle a, MsgBoxStyle b) { return a | b; }
+
+// The buttons part of a style (OkOnly for a style that names none) and its icon part (OkOnly,
+// that is 0, for none).
+constexpr MsgBoxStyle msgBoxButtons(MsgBoxStyle style) { return static_cast<MsgBoxStyle>(static_cast<int>(style) & 0x7); }
+constexpr MsgBoxStyle msgBoxIcon(MsgBoxStyle style) { return static_cast<MsgBoxStyle>(static_cast<int>(style) & 0x70); }
 
 // Message box answers.
-namespace MsgBoxAnswer {
-inline constexpr int Ok = 1;
-inline constexpr int Cancel = 2;
-inline constexpr int Yes = 6;
-inline constexpr int No = 7;
-} // namespace MsgBoxAnswer
+enum class MsgBoxAnswer : int {
+    Ok = 1,
+    Cancel = 2,
+    Yes = 6,
+    No = 7,
+};
 
 // What a save-file dialog shows: its title, the folder it opens in, the file name it offers (a
 // full path opens it in that path's folder), its file types as "description|pattern" pairs, and
@@ -43,7 +56,7 @@ struct SaveFileRequest {
 class ModalSeam {
 public:
     virtual ~ModalSeam() = default;
-    virtual int messageBox(const QString &prompt, int style, const QString &title) = 0;
+    virtual MsgBoxAnswer messageBox(const QString &prompt, MsgBoxStyle style, const QString &title) = 0;
     // The text entered, or nothing when the user cancelled.
     virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                             const QString &defaultText) = 0;
@@ -56,7 +69,7 @@ ModalSeam &modalSeam();
 void setModalSeam(ModalSeam *seam);
 
 // Modal message box; an empty title shows the program's title. Returns the answer.
-int msgBox(const QString &prompt, int style = MsgBoxStyle::OkOnly, const QString &title = {});
+MsgBoxAnswer msgBox(const QString &prompt, MsgBoxStyle style = MsgBoxStyle::OkOnly, const QString &title = {});
 
 // Modal input box; an empty title shows the program's title. Returns empty text on Cancel.
 QString inputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});

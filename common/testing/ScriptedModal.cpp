@@ -8,15 +8,15 @@ ScriptedModal::ScriptedModal() { setModalSeam(this); }
 
 ScriptedModal::~ScriptedModal() { setModalSeam(nullptr); }
 
-int ScriptedModal::messageBox(const QString &prompt, int style, const QString &title)
+MsgBoxAnswer ScriptedModal::messageBox(const QString &prompt, MsgBoxStyle style, const QString &title)
 {
     mPrompts.push_back({Prompt::MessageBox, prompt, style, title});
     if (!mAnswers.empty()) {
-        const int next = mAnswers.front();
+        const MsgBoxAnswer next = mAnswers.front();
         mAnswers.pop_front();
         return next;
     }
-    if ((style & 7) != MsgBoxStyle::OkOnly)
+    if (msgBoxButtons(style) != MsgBoxStyle::OkOnly)
         ADD_FAILURE() << "unscripted question: " << prompt.toStdString();
     return MsgBoxAnswer::Ok;
 }
@@ -42,13 +42,13 @@ std::optional<QString> nextInput(Inputs &inputs, const char *dialog, const QStri
 
 std::optional<QString> ScriptedModal::inputBox(const QString &prompt, const QString &title, const QString &)
 {
-    mPrompts.push_back({Prompt::InputBox, prompt, 0, title});
+    mPrompts.push_back({Prompt::InputBox, prompt, MsgBoxStyle::OkOnly, title});
     return nextInput(mInputs, "input box", prompt);
 }
 
 std::optional<QString> ScriptedModal::saveFileDialog(const SaveFileRequest &request)
 {
-    mPrompts.push_back({Prompt::SaveFileDialog, QString(), 0, request.title});
+    mPrompts.push_back({Prompt::SaveFileDialog, QString(), MsgBoxStyle::OkOnly, request.title});
     mSaveFileRequests.push_back(request);
     return nextInput(mFiles, "save-file dialog", request.title);
 }
@@ -57,7 +57,60 @@ void PrintTo(const Prompt &prompt, std::ostream *os)
 {
     const char *kinds[] = {"MessageBox(", "InputBox(", "SaveFileDialog("};
     *os << kinds[prompt.kind] << '"' << prompt.prompt.toStdString()
-        << "\", " << prompt.style << ", \"" << prompt.title.toStdString() << "\")";
+        << "\", ";
+    PrintTo(prompt.style, os);
+    *os << ", \"" << prompt.title.toStdString() << "\")";
 }
 
 } // namespace forms::testing
+
+namespace forms {
+
+namespace {
+
+const char *nameOf(MsgBoxStyle part)
+{
+    switch (part) {
+    case MsgBoxStyle::OkOnly: return "OkOnly";
+    case MsgBoxStyle::OkCancel: return "OkCancel";
+    case MsgBoxStyle::YesNoCancel: return "YesNoCancel";
+    case MsgBoxStyle::YesNo: return "YesNo";
+    case MsgBoxStyle::Critical: return "Critical";
+    case MsgBoxStyle::Question: return "Question";
+    case MsgBoxStyle::Exclamation: return "Exclamation";
+    case MsgBoxStyle::Information: return "Information";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// As a caller writes it, "YesNo + Question", with the number; a part without a name by its number.
+void PrintTo(MsgBoxStyle style, std::ostream *os)
+{
+    const auto part = [os](MsgBoxStyle value) {
+        if (const char *name = nameOf(value))
+            *os << name;
+        else
+            *os << static_cast<int>(value);
+    };
+    part(msgBoxButtons(style));
+    if (msgBoxIcon(style) != MsgBoxStyle::OkOnly) {
+        *os << " + ";
+        part(msgBoxIcon(style));
+    }
+    *os << " (" << static_cast<int>(style) << ')';
+}
+
+void PrintTo(MsgBoxAnswer answer, std::ostream *os)
+{
+    switch (answer) {
+    case MsgBoxAnswer::Ok: *os << "Ok"; break;
+    case MsgBoxAnswer::Cancel: *os << "Cancel"; break;
+    case MsgBoxAnswer::Yes: *os << "Yes"; break;
+    case MsgBoxAnswer::No: *os << "No"; break;
+    }
+    *os << " (" << static_cast<int>(answer) << ')';
+}
+
+} // namespace forms

@@ -14,7 +14,7 @@ namespace forms::testing {
 struct Prompt {
     enum Kind { MessageBox, InputBox, SaveFileDialog } kind;
     QString prompt;
-    int style;
+    MsgBoxStyle style;  // OkOnly for the other kinds
     QString title;
 
     bool operator==(const Prompt &) const = default;
@@ -30,7 +30,7 @@ public:
     ScriptedModal();
     ~ScriptedModal() override;
 
-    void answer(int messageBoxAnswer) { mAnswers.push_back(messageBoxAnswer); }
+    void answer(MsgBoxAnswer messageBoxAnswer) { mAnswers.push_back(messageBoxAnswer); }
     void type(const QString &inputText) { mInputs.push_back({false, inputText}); }
     void cancelInput() { mInputs.push_back({true, QString()}); }
     // The save-file dialog's answers: a chosen full path, or Cancel.
@@ -44,13 +44,13 @@ public:
     // What each save-file dialog was asked to show (its prompt records the title only).
     const std::vector<SaveFileRequest> &saveFileRequests() const { return mSaveFileRequests; }
 
-    int messageBox(const QString &prompt, int style, const QString &title) override;
+    MsgBoxAnswer messageBox(const QString &prompt, MsgBoxStyle style, const QString &title) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     std::optional<QString> saveFileDialog(const SaveFileRequest &request) override;
 
 private:
     std::vector<Prompt> mPrompts;
-    std::deque<int> mAnswers;
+    std::deque<MsgBoxAnswer> mAnswers;
     struct Input {
         bool cancelled;
         QString text;
@@ -61,3 +61,11 @@ private:
 };
 
 } // namespace forms::testing
+
+namespace forms {
+
+// Styles and answers in failure messages, by their numbers.
+void PrintTo(MsgBoxStyle style, std::ostream *os);
+void PrintTo(MsgBoxAnswer answer, std::ostream *os);
+
+} // namespace forms

@@ -101,7 +101,7 @@ TEST_F(frmCharFigureTest, AClickAsksForATextAndPrintsTheSlantedBlock)
 {
     modal.type("国");
     drive::click(client->clientArea(), {200, 90});
-    ASSERT_EQ(modal.prompts(), (std::vector<drive::Prompt>{{drive::Prompt::InputBox, "显示图形", 0, "请输入一个字符"}}));
+    ASSERT_EQ(modal.prompts(), (std::vector<drive::Prompt>{{drive::Prompt::InputBox, "显示图形", forms::MsgBoxStyle::OkOnly, "请输入一个字符"}}));
     EXPECT_EQ(rows(), figureOf("国"));
 
     // On screen: the first line stays empty, and each row's ink starts in its column.

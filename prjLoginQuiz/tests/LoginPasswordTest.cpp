@@ -26,7 +26,9 @@ TEST(LoginPassword, DigestMatchesOnlyTheExactText)
 {
     const QByteArray digest = loginPassword::digestOf(QStringLiteral("Ab 密码"));
     EXPECT_TRUE(digest.startsWith("$argon2id$"));
-    EXPECT_FALSE(digest.contains("Ab"));
+    // The text itself is nowhere in it: its blank and its Chinese bytes cannot stand in a digest's
+    // base64 by chance, as two letters of it can.
+    EXPECT_FALSE(digest.contains(QStringLiteral("Ab 密码").toUtf8()));
     // Salted: the same password gives another digest each time, and both match it.
     const QByteArray again = loginPassword::digestOf(QStringLiteral("Ab 密码"));
     EXPECT_NE(digest, again);

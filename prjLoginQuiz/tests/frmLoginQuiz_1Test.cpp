@@ -28,15 +28,15 @@ using forms::testing::type;
 
 Prompt retry(int triesLeft)
 {
-    return {Prompt::MessageBox, QStringLiteral("密码不正确，重试！，还有 %1次机会").arg(triesLeft), 0, QStringLiteral("信息")};
+    return {Prompt::MessageBox, QStringLiteral("密码不正确，重试！，还有 %1次机会").arg(triesLeft), MsgBoxStyle::OkOnly, QStringLiteral("信息")};
 }
 
-const Prompt kLockedOut{Prompt::MessageBox, QStringLiteral("对不起,您无权使用本系统"), 0, QStringLiteral("密码")};
+const Prompt kLockedOut{Prompt::MessageBox, QStringLiteral("对不起,您无权使用本系统"), MsgBoxStyle::OkOnly, QStringLiteral("密码")};
 
 // Records, with each message box, whether the password box was enabled and what it held.
 class WatchingModal : public forms::testing::ScriptedModal {
 public:
-    int messageBox(const QString &prompt, int style, const QString &title) override
+    MsgBoxAnswer messageBox(const QString &prompt, MsgBoxStyle style, const QString &title) override
     {
         auto &form = instance<frmLoginQuiz_1>();
         boxEnabled.push_back(form.txtPassword->isEnabled());
@@ -287,7 +287,7 @@ TEST(PasswordSettingsFile, WhatTheQuizAcceptsInEachStateOfTheFile)
             for (const Prompt &prompt : modal.prompts()) {
                 EXPECT_TRUE(prompt.prompt.contains(path)) << prompt.prompt.toStdString();
                 EXPECT_EQ(prompt.title, QStringLiteral("密码"));
-                EXPECT_EQ(prompt.style, 0);
+                EXPECT_EQ(prompt.style, MsgBoxStyle::OkOnly);
             }
         }
         if (pipe) {

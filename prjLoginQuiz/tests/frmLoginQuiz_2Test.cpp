@@ -19,8 +19,8 @@ using forms::testing::Prompt;
 using forms::testing::showAndWait;
 using forms::testing::type;
 
-const Prompt kRight{Prompt::MessageBox, QStringLiteral("恭喜答对了！"), 0, QStringLiteral("验证")};
-const Prompt kWrong{Prompt::MessageBox, QStringLiteral("对不起，答错了！"), 0, QStringLiteral("验证")};
+const Prompt kRight{Prompt::MessageBox, QStringLiteral("恭喜答对了！"), MsgBoxStyle::OkOnly, QStringLiteral("验证")};
+const Prompt kWrong{Prompt::MessageBox, QStringLiteral("对不起，答错了！"), MsgBoxStyle::OkOnly, QStringLiteral("验证")};
 
 class QuizForm : public ::testing::Test {
 protected:

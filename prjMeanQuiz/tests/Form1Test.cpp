@@ -224,7 +224,7 @@ TEST_F(MeanQuizForm, MissingOrUnreadablePictureLeavesThePlainFormAndAMessage)
     for (const Prompt &prompt : modal.prompts()) {
         EXPECT_TRUE(prompt.prompt.contains(QStringLiteral("e:\\coursework\\第2章\\可执行文件\\Clouds.jpg")))
             << prompt.prompt.toStdString();
-        EXPECT_EQ(prompt.style, 48);
+        EXPECT_EQ(prompt.style, MsgBoxStyle::Exclamation);
     }
     EXPECT_NE(modal.prompts()[0].prompt, modal.prompts()[1].prompt);
     EXPECT_FALSE(Program::hasEnded());
@@ -253,7 +253,7 @@ TEST_F(MeanQuizForm, AResultWhoseMessageOutlastsTheLastOneStillShowsForItsFiveSe
     struct SlowReader : forms::testing::ScriptedModal {
         TimerControl *timer = nullptr;
         forms::testing::TestClock *clock = nullptr;
-        int messageBox(const QString &prompt, int style, const QString &title) override
+        MsgBoxAnswer messageBox(const QString &prompt, MsgBoxStyle style, const QString &title) override
         {
             if (timer->remainingTime() >= 0)
                 clock->advance(timer->remainingTime() + 500);

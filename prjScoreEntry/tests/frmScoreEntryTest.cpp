@@ -39,8 +39,8 @@ using forms::testing::saveTargets;
 using forms::testing::SavingAs;
 using forms::testing::writeFile;
 
-const Prompt kInputError{Prompt::MessageBox, "数据输入错误！", 16, " 错误信息"};
-const Prompt kSaveError{Prompt::MessageBox, "保存文件失败！", 16, "错误信息"};
+const Prompt kInputError{Prompt::MessageBox, "数据输入错误！", MsgBoxStyle::Critical, " 错误信息"};
+const Prompt kSaveError{Prompt::MessageBox, "保存文件失败！", MsgBoxStyle::Critical, "错误信息"};
 
 class ScoreEntry : public ::testing::Test {
 protected:
@@ -261,7 +261,7 @@ TEST_F(ScoreEntry, CancelInTheDialogTouchesNothingAndALaterSaveWorks)
     add("A01", "95");
     modal.cancelFileDialog();
     forms::testing::click(form->cmdSave);
-    EXPECT_EQ(modal.prompts(), (std::vector<Prompt>{{Prompt::SaveFileDialog, "", 0, "保存文件"}, kSaveError}));
+    EXPECT_EQ(modal.prompts(), (std::vector<Prompt>{{Prompt::SaveFileDialog, "", MsgBoxStyle::OkOnly, "保存文件"}, kSaveError}));
     EXPECT_EQ(QDir(driveD.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     const QString path = driveD.filePath(QStringLiteral("scores.dat"));

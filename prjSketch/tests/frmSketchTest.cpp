@@ -64,7 +64,7 @@ TEST_F(frmSketchTest, StartsWithNoModeBothButtonsEnabledAndTheFocusOnThePad)
     EXPECT_EQ(form->cmdAuto->caption(), "自动画图");
     EXPECT_EQ(form->cmdDraw->caption(), "人工画线");
     EXPECT_EQ(QApplication::focusWidget(), form->picPad);
-    EXPECT_EQ(form->picPad->scaleMode(), 1);
+    EXPECT_EQ(form->picPad->scaleMode(), ScaleMode::Twips);
     // cmdDraw stands above cmdAuto, both right of the pad.
     EXPECT_LT(form->cmdDraw->y(), form->cmdAuto->y());
     EXPECT_GT(form->cmdAuto->x(), form->picPad->geometry().right());
@@ -128,7 +128,7 @@ TEST_F(frmSketchTest, AutomaticRunDrawsTwentyFiguresOfTheReseededGeneratorInThei
 
     EXPECT_FALSE(form->cmdAuto->isEnabled());
     EXPECT_TRUE(form->cmdDraw->isEnabled());
-    EXPECT_EQ(form->picPad->scaleMode(), 0);
+    EXPECT_EQ(form->picPad->scaleMode(), ScaleMode::User);
     EXPECT_EQ(form->picPad->scaleWidth(), 10);
 
     // Automatic mode: a drag draws nothing, and the disabled button draws no new set.
@@ -147,7 +147,7 @@ TEST_F(frmSketchTest, ModesAlternateAndEachChangeClearsThePad)
     EXPECT_EQ(form->picPad->image(), blank);
     EXPECT_TRUE(form->cmdAuto->isEnabled());
     EXPECT_FALSE(form->cmdDraw->isEnabled());
-    EXPECT_EQ(form->picPad->scaleMode(), 1);
+    EXPECT_EQ(form->picPad->scaleMode(), ScaleMode::Twips);
     EXPECT_EQ(form->picPad->foreColor(), kPalette[9]);
     drive::stroke(form->picPad, {at(10, 10), at(100, 100)});
     for (int i = 0; i < 7; ++i)

@@ -46,7 +46,7 @@ protected:
         forms::testing::click(list->viewport(), list->visualItemRect(found.first()).center());
     }
 
-    void transfer(int answer)
+    void transfer(MsgBoxAnswer answer)
     {
         modal.answer(answer);
         forms::testing::click(form->cmdMove);
@@ -64,9 +64,9 @@ protected:
 
     static Prompt warning(const QString &name)
     {
-        return {Prompt::MessageBox, "没有名为'" + name + "'的职工！", 48, "提示"};
+        return {Prompt::MessageBox, "没有名为'" + name + "'的职工！", MsgBoxStyle::Exclamation, "提示"};
     }
-    static Prompt confirmation() { return {Prompt::MessageBox, "确实要调动吗？", 36, "提示"}; }
+    static Prompt confirmation() { return {Prompt::MessageBox, "确实要调动吗？", MsgBoxStyle::YesNo + MsgBoxStyle::Question, "提示"}; }
 
     ScriptedModal modal;
     frmStaffTransfer *form = nullptr;

@@ -178,7 +178,7 @@ QString DrawingSurface::printedText() const
     return text;
 }
 
-void DrawingSurface::setScaleMode(int mode)
+void DrawingSurface::setScaleMode(ScaleMode mode)
 {
     switch (mode) {
     case ScaleMode::User:

@@ -49,11 +49,11 @@ struct PrintedRun {
 };
 
 // The units of a drawing surface's coordinates.
-namespace ScaleMode {
-inline constexpr int User = 0;    // set by scale()
-inline constexpr int Twips = 1;
-inline constexpr int Pixels = 3;
-} // namespace ScaleMode
+enum class ScaleMode : int {
+    User = 0,  // set by scale()
+    Twips = 1,
+    Pixels = 3,
+};
 
 // What forms and picture boxes draw and print on. Everything drawn or printed goes into a retained
 // image, shown over the background colour and the background picture, so it survives the window
@@ -90,10 +90,10 @@ public:
     // print position back at the top-left corner.
     void cls();
 
-    // Scale mode: 0 user scale, 1 twips, 3 pixels. Setting 1 or 3 ends a user scale; any other
-    // value raises "invalid property value".
-    int scaleMode() const { return mScaleMode; }
-    void setScaleMode(int mode);
+    // Scale mode: a user scale, twips or pixels. Setting twips or pixels ends a user scale; setting
+    // User makes the present units a user scale; a value outside these raises "invalid property value".
+    ScaleMode scaleMode() const { return mScaleMode; }
+    void setScaleMode(ScaleMode mode);
     // A user scale: the inner area runs from (x1, y1) at its top-left corner to (x2, y2) at its
     // bottom-right one. Corners that span nothing raise "invalid procedure call".
     void scale(double x1, double y1, double x2, double y2);
@@ -176,7 +176,7 @@ private:
     bool mAutoRedraw = false;
     std::optional<OleColor> mForeColor;
     std::optional<OleColor> mBackColor;
-    int mScaleMode = ScaleMode::Twips;
+    ScaleMode mScaleMode = ScaleMode::Twips;
     double mScaleLeft = 0;
     double mScaleTop = 0;
     double mScaleWidth = 0;

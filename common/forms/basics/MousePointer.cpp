@@ -53,7 +53,7 @@ QCursor mouseIconCursor(const QString &path)
 
 } // namespace
 
-std::optional<QCursor> mousePointerCursor(int mousePointer, const QString &mouseIcon)
+std::optional<QCursor> mousePointerCursor(MousePointer mousePointer, const QString &mouseIcon)
 {
     switch (mousePointer) {
     case MousePointer::Default: return std::nullopt;

@@ -14,11 +14,11 @@ class QMenuBar;
 namespace forms {
 
 // Where a form opens.
-namespace StartUpPosition {
-inline constexpr int Manual = 0;          // at the Left, Top of its row
-inline constexpr int CenterScreen = 2;
-inline constexpr int WindowsDefault = 3;  // placed by the window system
-} // namespace StartUpPosition
+enum class StartUpPosition : int {
+    Manual = 0,          // at the Left, Top of its row
+    CenterScreen = 2,
+    WindowsDefault = 3,  // placed by the window system
+};
 
 // The client area of a form: the controls stand in it, the form draws and prints on it, and clicks
 // on the form's own area come from it.
@@ -47,7 +47,7 @@ public:
         std::optional<FontSpec> font;       // none: the locale's form font
         std::optional<OleColor> backColor;  // none: the button face
         std::optional<OleColor> foreColor;  // none: the button text
-        int startUpPosition = StartUpPosition::Manual;
+        StartUpPosition startUpPosition = StartUpPosition::Manual;
         bool autoRedraw = false;
     };
 
@@ -96,8 +96,8 @@ public:
     QFont printFont() const { return mClient->printFont(); }
     int drawWidth() const { return mClient->drawWidth(); }
     void setDrawWidth(int pixels) { mClient->setDrawWidth(pixels); }
-    int scaleMode() const { return mClient->scaleMode(); }
-    void setScaleMode(int mode) { mClient->setScaleMode(mode); }
+    ScaleMode scaleMode() const { return mClient->scaleMode(); }
+    void setScaleMode(ScaleMode mode) { mClient->setScaleMode(mode); }
     void scale(double x1, double y1, double x2, double y2) { mClient->scale(x1, y1, x2, y2); }
     double scaleWidth() const { return mClient->scaleWidth(); }
     double scaleHeight() const { return mClient->scaleHeight(); }

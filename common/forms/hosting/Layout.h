@@ -30,7 +30,7 @@ struct WidgetProperties {
     bool enabled = true;
     bool visible = true;
     QString container;                  // the frame that holds the control; empty: the form
-    int mousePointer = MousePointer::Default;  // MousePointer::Custom: the mouse icon
+    MousePointer mousePointer = MousePointer::Default;  // MousePointer::Custom: the mouse icon
     QString mouseIcon;                  // a cursor picture of the deliverable's own
 };
 

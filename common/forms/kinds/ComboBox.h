@@ -11,11 +11,11 @@ class QLineEdit;
 namespace forms {
 
 // The style of a combo box.
-namespace ComboStyle {
-inline constexpr int DropDown = 0;      // an edit field with a drop-down list
-inline constexpr int Simple = 1;        // an edit field with its list always shown
-inline constexpr int DropDownList = 2;  // a drop-down list only
-} // namespace ComboStyle
+enum class ComboStyle : int {
+    DropDown = 0,      // an edit field with a drop-down list
+    Simple = 1,        // an edit field with its list always shown
+    DropDownList = 2,  // a drop-down list only
+};
 
 // A combo box. Style 0: an edit field with a drop-down list; style 1 (simple): an edit field with
 // its list always shown below it, both within the control's height; style 2: a drop-down list only.
@@ -24,7 +24,7 @@ class ComboBox : public QFrame, public Control {
 public:
     static constexpr const char *kKindName = "ComboBox";
     struct Properties {
-        int style = ComboStyle::DropDown;
+        ComboStyle style = ComboStyle::DropDown;
         bool sorted = false;
     };
 
@@ -74,7 +74,7 @@ private:
     void build();
     void choose(int index);
 
-    const int mStyle;
+    const ComboStyle mStyle;
     const bool mSorted;
     QLineEdit *mEdit = nullptr;       // style 1
     ListPart *mList = nullptr;        // style 1: shared with the list box

@@ -8,18 +8,18 @@
 namespace forms {
 
 // The style of a command button.
-namespace ButtonStyle {
-inline constexpr int Standard = 0;
-inline constexpr int Graphical = 1;  // shows its picture
-} // namespace ButtonStyle
+enum class ButtonStyle : int {
+    Standard = 0,
+    Graphical = 1,  // shows its picture
+};
 
-// A command button; Style 1 (graphical) shows its picture, and its tip text names the action.
+// A command button; the graphical style shows its picture, and its tip text names the action.
 class CommandButton : public QPushButton, public Control {
     Q_OBJECT
 public:
     static constexpr const char *kKindName = "CommandButton";
     struct Properties {
-        int style = ButtonStyle::Standard;
+        ButtonStyle style = ButtonStyle::Standard;
         QString picture;          // a picture of the deliverable's own (a resource path)
         bool isDefault = false;   // Enter elsewhere on the form clicks it
         bool isCancel = false;    // Esc on the form clicks it
@@ -54,7 +54,7 @@ private:
     using QPushButton::setText;
 
     Picture mPicture;
-    int mStyle = ButtonStyle::Standard;
+    ButtonStyle mStyle = ButtonStyle::Standard;
     bool mDefault = false;
     bool mCancel = false;
 };

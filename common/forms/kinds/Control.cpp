@@ -53,7 +53,7 @@ void Control::applyWidgetRow(const ControlRow &row)
     applyMousePointer(row.widget.mousePointer, row.widget.mouseIcon);
 }
 
-void Control::applyMousePointer(int mousePointer, const QString &mouseIcon)
+void Control::applyMousePointer(MousePointer mousePointer, const QString &mouseIcon)
 {
     // The toolkit shows the ordinary pointer over a disabled control, whatever its own pointer.
     try {

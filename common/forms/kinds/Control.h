@@ -92,8 +92,8 @@ protected:
 private:
     friend void nameFromLayout(const std::vector<Control *> &controls, const QString &formCaption);
 
-    // MousePointer, with the MouseIcon for the custom pointer (99).
-    void applyMousePointer(int mousePointer, const QString &mouseIcon);
+    // MousePointer, with the MouseIcon for the custom pointer.
+    void applyMousePointer(MousePointer mousePointer, const QString &mouseIcon);
 
     QString mName;
     int mTabIndex = -1;

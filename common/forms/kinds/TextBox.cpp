@@ -153,7 +153,7 @@ MultiLineTextBox::MultiLineTextBox(const ControlRow &row, QWidget *parent) : Tex
     document()->setDefaultTextOption(option);
     if (row.own<TextBox>().borderStyle == BorderStyle::None)
         setFrameStyle(QFrame::NoFrame);
-    const int bars = row.own<TextBox>().scrollBars;
+    const ScrollBars bars = row.own<TextBox>().scrollBars;
     const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
     const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
     setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);

@@ -11,18 +11,18 @@ class QStyle;
 namespace forms {
 
 // The input method of a text box.
-namespace ImeMode {
-inline constexpr int NoControl = 0;
-inline constexpr int Disable = 3;  // typing goes straight into the box
-} // namespace ImeMode
+enum class ImeMode : int {
+    NoControl = 0,
+    Disable = 3,  // typing goes straight into the box
+};
 
 // The scroll bars of a multi-line text box.
-namespace ScrollBars {
-inline constexpr int None = 0;
-inline constexpr int Horizontal = 1;
-inline constexpr int Vertical = 2;
-inline constexpr int Both = 3;
-} // namespace ScrollBars
+enum class ScrollBars : int {
+    None = 0,
+    Horizontal = 1,
+    Vertical = 2,
+    Both = 3,
+};
 
 // What the two forms of the text box share: the control's widget is the editor itself, and
 // BackColor and ForeColor colour the text area.
@@ -46,9 +46,9 @@ public:
         Alignment alignment = Alignment::Left;
         BorderStyle borderStyle = BorderStyle::FixedSingle;
         QString passwordChar;               // shown for every character
-        int imeMode = ImeMode::NoControl;
+        ImeMode imeMode = ImeMode::NoControl;
         bool multiLine = false;
-        int scrollBars = ScrollBars::None;  // multi-line boxes
+        ScrollBars scrollBars = ScrollBars::None;  // multi-line boxes
     };
 
     // The single-line or the multi-line form, as the row's multiLine says.
@@ -74,12 +74,12 @@ protected:
 private:
     QString mPasswordChar;
     QStyle *mPasswordStyle = nullptr;
-    int mImeMode = 0;
+    ImeMode mImeMode = ImeMode::NoControl;
 };
 
 // The multi-line form of the text box: Enter starts a new line, which the text holds as a carriage
 // return and a line feed; the words wrap at the right edge unless there is a horizontal scroll bar.
-// ScrollBars: 0 none, 1 horizontal, 2 vertical, 3 both. It shows no password character.
+// It shows the scroll bars that ScrollBars names, and no password character.
 class MultiLineTextBox : public TextBoxBase<QPlainTextEdit> {
     Q_OBJECT
 public:

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
+#include <QThread>
 #include <cmath>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace forms::testing {
 
@@ -40,6 +43,58 @@ void writeJetFile(const QString &path, const std::vector<jet::Table> &tables)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(jet::writeDatabase(tables));
     ASSERT_TRUE(file.commit());
+}
+
+void changeJetFile(const QString &path, const std::vector<jet::Table> &tables, JetFileChange change)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const QByteArray bytes = jet::writeDatabase(tables);
+    ASSERT_EQ(qint64(bytes.size()), qint64(before.st_size)) << "the change keeps the file's size";
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    switch (change) {
+    case JetFileChange::None:
+        return;
+    case JetFileChange::InPlaceSameSizeAndTime: {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));   // not truncated: the same inode throughout
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        break;
+    }
+    case JetFileChange::ReplacedByRename: {
+        const QString other = path + QStringLiteral(".new");
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        break;
+    }
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_ino == before.st_ino, change == JetFileChange::InPlaceSameSizeAndTime);
+}
+
+const char *nameOf(JetFileChange change)
+{
+    switch (change) {
+    case JetFileChange::None: return "unchanged";
+    case JetFileChange::InPlaceSameSizeAndTime: return "written again in place, same size and time";
+    case JetFileChange::ReplacedByRename: return "replaced by rename, same size and time";
+    }
+    return "";
+}
+
+void waitPastRecentChanges()
+{
+    QThread::msleep(250);
 }
 
 QStringList csvRows(const QString &connection, const QString &commandText, int commandType)

@@ -21,6 +21,17 @@ QStringList jetFixtureFiles();
 // A Jet file holding the tables, written by the project's writer.
 void writeJetFile(const QString &path, const std::vector<jet::Table> &tables);
 
+// How a Jet file is changed after it was read: written again in place to the same size with its
+// modification time put back (only its change time tells), or replaced under its name by another
+// file of the same size and modification time (another inode).
+enum class JetFileChange { None, InPlaceSameSizeAndTime, ReplacedByRename };
+void changeJetFile(const QString &path, const std::vector<jet::Table> &tables, JetFileChange change);
+const char *nameOf(JetFileChange change);
+
+// Waits until a file written now is older than the moment in which the reader reads a changed
+// file afresh whatever it learned, so that only the file's state tells it that the file changed.
+void waitPastRecentChanges();
+
 // Every row of a command through the provider of a connection string, as CSV lines.
 QStringList csvRows(const QString &connection, const QString &commandText, int commandType = CommandText);
 

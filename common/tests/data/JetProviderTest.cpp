@@ -202,6 +202,51 @@ TEST(JetProvider, ChangedFileIsReadAfresh)
     EXPECT_EQ(csvRows(connection, query), QStringList({QStringLiteral("\"孙丽\""), QStringLiteral("\"马超\"")}));
 }
 
+// What the reader keeps of a file while it is unchanged never shows it stale: repeat reads give
+// exactly what the first gave, and a file changed in a way that keeps its size and modification
+// time is read afresh, at once and once the change is past the moment in which any is.
+TEST(JetProvider, RepeatReadsGiveTheFirstReadsRowsAndAChangedFileIsReadAfresh)
+{
+    const QString query = QStringLiteral("select * from 职工基本信息 where 月收入 >= 2000 And 月收入< 3000");
+    const jet::Table before = staffTable();
+    jet::Table after = before;   // each recorded income moved one row up
+    for (std::size_t i = 0; i + 1 < 12; ++i)
+        after.rows[i][5] = before.rows[i + 1][5];
+    after.rows[11][5] = before.rows[0][5];
+    QTemporaryDir dir;
+    // A file written a moment ago is read afresh whatever was learned of its name: the oracle.
+    int written = 0;
+    const auto freshRows = [&](const jet::Table &table) {
+        const QString path = dir.filePath(QStringLiteral("fresh%1.mdb").arg(++written));
+        writeJetFile(path, {table});
+        return csvRows(jetConnection(path), query);
+    };
+    const QStringList rowsBefore = freshRows(before);
+    const QStringList rowsAfter = freshRows(after);
+    ASSERT_EQ(rowsBefore.size(), 2);
+    ASSERT_EQ(rowsAfter.size(), 2);
+    ASSERT_NE(rowsBefore, rowsAfter);
+
+    for (const JetFileChange change : {JetFileChange::None, JetFileChange::InPlaceSameSizeAndTime, JetFileChange::ReplacedByRename}) {
+        SCOPED_TRACE(nameOf(change));
+        const QString path = dir.filePath(QStringLiteral("staff%1.mdb").arg(int(change)));
+        writeJetFile(path, {before});
+        waitPastRecentChanges();
+        const QString connection = jetConnection(path);
+        // The second reading learns, the later ones read by what it learned.
+        for (int reading = 1; reading <= 4; ++reading)
+            EXPECT_EQ(csvRows(connection, query), rowsBefore) << "reading " << reading;
+        changeJetFile(path, {after}, change);
+        const bool changed = change != JetFileChange::None;
+        waitPastRecentChanges();
+        for (int reading = 1; reading <= 4; ++reading)
+            EXPECT_EQ(csvRows(connection, query), changed ? rowsAfter : rowsBefore) << "reading " << reading << " after the change";
+        // Changed back, and read at once.
+        changeJetFile(path, {before}, change);
+        EXPECT_EQ(csvRows(connection, query), rowsBefore) << "just after the change back";
+    }
+}
+
 TEST(JetProvider, EachFailureSaysWhatCouldNotBeOpened)
 {
     QTemporaryDir dir;

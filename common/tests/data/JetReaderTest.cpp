@@ -284,3 +284,74 @@ TEST(JetReader, ChainsThatLoopOrEndEarlyAreDamaged)
             << what;
     }
 }
+
+// What readings of a file learn is learned from the second reading on, gives the rows a plain pass
+// gives, and is forgotten once the file changes, however little shows of the change.
+TEST(JetReader, WhatReadingsLearnIsKeptOnlyWhileTheFileIsUnchanged)
+{
+    const std::size_t income = 5;
+    jet::Table staff = staffTable();
+    jet::Table changed = staff;
+    changed.rows[0][5] = 2500.0;
+    QTemporaryDir dir;
+    for (const JetFileChange change : {JetFileChange::None, JetFileChange::InPlaceSameSizeAndTime, JetFileChange::ReplacedByRename}) {
+        SCOPED_TRACE(nameOf(change));
+        const QString path = dir.filePath(QStringLiteral("staff%1.mdb").arg(int(change)));
+        writeJetFile(path, {staff});
+        // Read twice at once: a file changed a moment ago is never learned of.
+        for (int reading = 1; reading <= 2; ++reading) {
+            const auto database = JetDatabase::open(path, path);
+            EXPECT_FALSE(database->learns());
+        }
+        waitPastRecentChanges();
+        const auto recordedPass = [&] {
+            const auto database = JetDatabase::open(path, path);
+            const auto table = database->table(database->tables().value(0));
+            JetScan scan(database, table);
+            scan.record({income});
+            while (scan.next()) {
+            }
+            return database;
+        };
+        EXPECT_FALSE(recordedPass()->learns());
+        const auto second = recordedPass();
+        EXPECT_TRUE(second->learns());
+
+        const auto third = JetDatabase::open(path, path);
+        const auto table = third->table(QStringLiteral("职工基本信息"));
+        const auto copy = third->columnCopy(*table, income);
+        const auto map = third->rowMap(*table);
+        ASSERT_TRUE(copy && map);
+        ASSERT_EQ(map->rows(), staff.rows.size());
+        ASSERT_EQ(copy->values.size(), staff.rows.size());
+        EXPECT_EQ(third->columnCopy(*table, 0), nullptr) << "only the column recorded";
+        // Every row reached by the map holds what a plain pass finds, and the copy its number.
+        JetScan plain(third, table), seeking(third, table);
+        std::size_t rows = 0;
+        while (plain.next()) {
+            ASSERT_TRUE(seeking.seek(rows, *map));
+            EXPECT_EQ(seeking.row(), rows);
+            double number = 0, fromSeek = 0;
+            const JetScan::Number kind = plain.number(income, number);
+            EXPECT_EQ(std::uint8_t(kind), copy->kinds[rows]);
+            EXPECT_EQ(std::uint8_t(seeking.number(income, fromSeek)), copy->kinds[rows]);
+            if (kind == JetScan::Number::Known) {
+                EXPECT_EQ(copy->values[rows], number);
+            }
+            double id = 0, idFromSeek = 0;
+            plain.number(0, id);
+            seeking.number(0, idFromSeek);
+            EXPECT_EQ(id, idFromSeek);
+            ++rows;
+        }
+        EXPECT_EQ(rows, staff.rows.size());
+        EXPECT_FALSE(seeking.seek(rows, *map));
+
+        changeJetFile(path, {changed}, change);
+        waitPastRecentChanges();
+        const auto afterwards = JetDatabase::open(path, path);
+        const auto tableAfterwards = afterwards->table(QStringLiteral("职工基本信息"));
+        EXPECT_EQ(afterwards->columnCopy(*tableAfterwards, income) != nullptr, change == JetFileChange::None);
+        EXPECT_EQ(afterwards->learns(), change == JetFileChange::None);
+    }
+}

@@ -20,10 +20,10 @@ namespace {
 TEST(MessageBox, ShowsChineseButtonsAndReturnsTheAnswerClicked)
 {
     struct Case {
-        int style;
+        MsgBoxStyle style;
         QStringList buttons;
         QString click;
-        int answer;
+        MsgBoxAnswer answer;
     };
     const Case cases[] = {
         {MsgBoxStyle::YesNo + MsgBoxStyle::Question, {"是(&Y)", "否(&N)"}, "是(&Y)", MsgBoxAnswer::Yes},
@@ -59,7 +59,7 @@ TEST(MessageBox, ShowsChineseButtonsAndReturnsTheAnswerClicked)
         expected.sort();
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(title, QStringLiteral("提示"));
-        EXPECT_EQ(icon, (c.style & 0x70) == MsgBoxStyle::Question ? QMessageBox::Question : QMessageBox::Warning);
+        EXPECT_EQ(icon, msgBoxIcon(c.style) == MsgBoxStyle::Question ? QMessageBox::Question : QMessageBox::Warning);
     }
 }
 

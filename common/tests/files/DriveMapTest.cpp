@@ -156,7 +156,7 @@ TEST_F(HandWrittenDriveMap, AnUnusableSettingsFileIsReportedAndIgnored)
         EXPECT_EQ(DriveMap::root(QLatin1Char('C')), DriveMap::defaultRoot(QLatin1Char('C')));
         ASSERT_EQ(modal.prompts().size(), 1u);
         EXPECT_TRUE(modal.prompts()[0].prompt.contains(path)) << modal.prompts()[0].prompt.toStdString();
-        EXPECT_EQ(modal.prompts()[0].style, 48);
+        EXPECT_EQ(modal.prompts()[0].style, MsgBoxStyle::Exclamation);
         if (pipe) {
             EXPECT_FALSE(pipe->blockedAReader());
             pipe.reset();

@@ -21,7 +21,7 @@ const Layout kBoxes{
     {
         {"txtPlain", kind<TextBox>, 120, 120, 1800, 300, "", {.tabIndex = 0}},
         {"txtSecret", kind<TextBox>, 120, 600, 1800, 300, "", {.tabIndex = 1}, {.passwordChar = "*"}},
-        {"cboBand", kind<ComboBox>, 120, 1100, 1800, 300, "", {.tabIndex = 2}, {.style = 0}},
+        {"cboBand", kind<ComboBox>, 120, 1100, 1800, 300, "", {.tabIndex = 2}, {.style = ComboStyle::DropDown}},
     },
 };
 

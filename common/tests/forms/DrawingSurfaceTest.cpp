@@ -66,16 +66,16 @@ TEST_F(DrawingSurfaceTest, InnerAreaLiesInsideTheBorderAndMeasuresInTheCurrentUn
 {
     EXPECT_EQ(pad->size(), QSize(193, 129));
     EXPECT_EQ(pad->innerRect(), QRect(2, 2, 189, 125));
-    EXPECT_EQ(pad->scaleMode(), 1);
+    EXPECT_EQ(pad->scaleMode(), ScaleMode::Twips);
     EXPECT_EQ(pad->scaleWidth(), 189 * 15);
     EXPECT_EQ(pad->scaleHeight(), 125 * 15);
     pad->scale(0, 0, 10, 10);
-    EXPECT_EQ(pad->scaleMode(), 0);
+    EXPECT_EQ(pad->scaleMode(), ScaleMode::User);
     EXPECT_EQ(pad->scaleWidth(), 10);
     EXPECT_EQ(pad->scaleHeight(), 10);
-    pad->setScaleMode(3);
+    pad->setScaleMode(ScaleMode::Pixels);
     EXPECT_EQ(pad->scaleWidth(), 189);
-    pad->setScaleMode(1);
+    pad->setScaleMode(ScaleMode::Twips);
     EXPECT_EQ(pad->scaleHeight(), 125 * 15);
 }
 
@@ -96,7 +96,7 @@ TEST_F(DrawingSurfaceTest, PointsLandWhereTheScaleSays)
         if (QString(c.scale) == "user")
             pad->scale(0, 0, 10, 10);
         else
-            pad->setScaleMode(QString(c.scale) == "twips" ? 1 : 3);
+            pad->setScaleMode(QString(c.scale) == "twips" ? ScaleMode::Twips : ScaleMode::Pixels);
         pad->pSet(c.x, c.y, kRed);
         const QRect bounds = inkBounds(pad->image(), kRed);
         ASSERT_FALSE(bounds.isEmpty()) << c.scale << ' ' << c.x << ',' << c.y;
@@ -130,7 +130,7 @@ TEST_F(DrawingSurfaceTest, CircleIsRoundOnScreenWithItsRadiusInHorizontalUnits)
 
 TEST_F(DrawingSurfaceTest, DrawingsWithoutAColourUseTheForeColour)
 {
-    pad->setScaleMode(3);
+    pad->setScaleMode(ScaleMode::Pixels);
     pad->setForeColor(kBlue);
     pad->line(10, 10, 60, 10);
     pad->line(10, 40, 60, 40, kRed);
@@ -144,7 +144,7 @@ TEST_F(DrawingSurfaceTest, DrawingIsCutOffAtTheInnerArea)
 {
     drive::showAndWait(form.get());
     const QImage before = pad->grab().toImage();
-    pad->setScaleMode(3);
+    pad->setScaleMode(ScaleMode::Pixels);
     pad->setDrawWidth(9);
     pad->circle(0, 0, 120, kRed);
     pad->line(-50, 60, 500, 60, kRed);
@@ -168,7 +168,7 @@ TEST_F(DrawingSurfaceTest, FarOffOrInvalidCoordinatesDrawOnlyWhatLiesInside)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double huge = 1e300;
-    pad->setScaleMode(3);
+    pad->setScaleMode(ScaleMode::Pixels);
     pad->line(-huge, 50, huge, 50, kRed);
     EXPECT_EQ(inkBounds(pad->image(), kRed), QRect(0, 49, 189, 2));
     pad->cls();
@@ -201,7 +201,7 @@ TEST_F(DrawingSurfaceTest, BadArgumentsRaiseRuntimeErrorsAndChangeNothing)
         int number;
     };
     const Case cases[] = {
-        {"scale mode 2", [&] { pad->setScaleMode(2); }, 380},
+        {"scale mode 2", [&] { pad->setScaleMode(static_cast<ScaleMode>(2)); }, 380},
         {"scale spanning no width", [&] { pad->scale(0, 0, 0, 10); }, 5},
         {"scale spanning no height", [&] { pad->scale(3, 4, 10, 4); }, 5},
         {"scale to nan", [&] { pad->scale(0, 0, 10, nan); }, 5},
@@ -219,7 +219,7 @@ TEST_F(DrawingSurfaceTest, BadArgumentsRaiseRuntimeErrorsAndChangeNothing)
             EXPECT_EQ(error.number(), c.number) << c.what;
         }
     }
-    EXPECT_EQ(pad->scaleMode(), 1);
+    EXPECT_EQ(pad->scaleMode(), ScaleMode::Twips);
     EXPECT_EQ(pad->drawWidth(), 2);
     EXPECT_EQ(pad->fontSize(), 9);
     EXPECT_EQ(countOf(pad->image(), pad->backColor()), 189 * 125);
@@ -233,7 +233,7 @@ TEST_F(DrawingSurfaceTest, ClsErasesDrawingsAndKeepsBackgroundAndPicture)
     ASSERT_TRUE(file.open());
     ASSERT_TRUE(picture.save(file.fileName(), "BMP"));
     pad->setPicture(Picture::fromFile(file.fileName()));
-    pad->setScaleMode(3);
+    pad->setScaleMode(ScaleMode::Pixels);
     pad->line(0, 20, 188, 20, kRed);
     pad->cls();
     const QImage shown = pad->image();
@@ -247,7 +247,7 @@ TEST(DrawingSurface, WhatIsDrawnOnAFormSurvivesCoveringMinimisingAndResizing)
     Form form(Layout{{"frmCanvas", formRow, 0, 0, 3000, 3000, "canvas"}, {}});
     drive::showAndWait(&form);
     Form *client = &form;
-    client->setScaleMode(3);
+    client->setScaleMode(ScaleMode::Pixels);
     client->line(10, 150, 190, 150, kRed);
     const auto shown = [&] { return client->clientArea()->grab().toImage(); };
     ASSERT_EQ(inkBounds(shown(), kRed), QRect(10, 150, 181, 1));

@@ -24,13 +24,13 @@ using forms::testing::ScriptedModal;
 namespace {
 
 const Layout kSampleLayout{
-    {"frmSample", formRow, 600, 450, 3000, 1500, "样例", {.startUpPosition = 0}},
+    {"frmSample", formRow, 600, 450, 3000, 1500, "样例", {.startUpPosition = StartUpPosition::Manual}},
     {
         {"cmdLast", kind<CommandButton>, 1500, 900, 900, 450, "最后", {.tabIndex = 3}},
         {"txtFirst", kind<TextBox>, 150, 150, 1200, 375, "", {.tabIndex = 1}},
         {"cmdOff", kind<CommandButton>, 150, 900, 900, 450, "关", {.tabIndex = 0, .enabled = false}},
         {"lblInfo", kind<Label>, 1500, 150, 1200, 375, "说明", {.font = song(12), .tabIndex = 2}},
-        {"cboList", kind<ComboBox>, 150, 600, 1200, 900, "", {.tabIndex = 4}, {.style = 1}},
+        {"cboList", kind<ComboBox>, 150, 600, 1200, 900, "", {.tabIndex = 4}, {.style = ComboStyle::Simple}},
     },
 };
 
@@ -76,7 +76,7 @@ private:
     void cboList_Click() { ++listClicks; }
 };
 
-const Layout kOtherLayout{{"frmOther", formRow, 0, 0, 1500, 1500, "其他", {.startUpPosition = 3}}, {}};
+const Layout kOtherLayout{{"frmOther", formRow, 0, 0, 1500, 1500, "其他", {.startUpPosition = StartUpPosition::WindowsDefault}}, {}};
 
 class frmOther : public Form {
 public:
@@ -132,7 +132,7 @@ TEST_F(Runtime, ComboBoxFirstInTabOrderTakesTheFirstFocusInItsEditField)
 {
     const Layout layout{{"frmCombo", formRow, 0, 0, 3000, 1500, "组合", {}},
                         {{"txtAfter", kind<TextBox>, 0, 0, 1200, 375, "", {.tabIndex = 1}},
-                         {"cboFirst", kind<ComboBox>, 0, 500, 1200, 900, "", {.tabIndex = 0}, {.style = 1}}}};
+                         {"cboFirst", kind<ComboBox>, 0, 500, 1200, 900, "", {.tabIndex = 0}, {.style = ComboStyle::Simple}}}};
     Form form(layout);
     form.Show();
     forms::testing::showAndWait(&form);

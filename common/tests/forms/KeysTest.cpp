@@ -23,7 +23,7 @@ public:
     KeysForm()
         : Form({{"KeysForm", formRow, 0, 0, 3270, 1830, "keys"},
                 {
-                    {"txtSecret", kind<TextBox>, 1440, 360, 1575, 495, "", {.tabIndex = 2}, {.passwordChar = "*", .imeMode = 3}},
+                    {"txtSecret", kind<TextBox>, 1440, 360, 1575, 495, "", {.tabIndex = 2}, {.passwordChar = "*", .imeMode = ImeMode::Disable}},
                     {"txtPlain", kind<TextBox>, 1440, 900, 1575, 300, "", {.tabIndex = 3}},
                     {"cmdExit", kind<CommandButton>, 1800, 1080, 975, 495, "退出", {.tabIndex = 1}, {.isDefault = true}},
                     {"cmdEnter", kind<CommandButton>, 360, 1080, 975, 495, "确认", {.tabIndex = 0}},

@@ -26,7 +26,7 @@ TEST(MousePointer, TheMouseIconIsThePointerOverTheControlWithItsHotSpot)
     const QString broken = write(dir, "broken.ico", QByteArray("not an icon at all"));
     struct Case {
         const char *what;
-        int mousePointer;
+        MousePointer mousePointer;
         QString mouseIcon;
         Qt::CursorShape shape;
         QPoint hotSpot;
@@ -40,7 +40,7 @@ TEST(MousePointer, TheMouseIconIsThePointerOverTheControlWithItsHotSpot)
         {"missing icon", MousePointer::Custom, dir.filePath("none.cur"), Qt::ArrowCursor, {}},
         {"custom without icon", MousePointer::Custom, {}, Qt::ArrowCursor, {}},
         {"hourglass", MousePointer::Hourglass, {}, Qt::WaitCursor, {}},
-        {"unknown value", 57, {}, Qt::ArrowCursor, {}},
+        {"unknown value", static_cast<MousePointer>(57), {}, Qt::ArrowCursor, {}},
     };
     for (const Case &c : cases) {
         Form form({{"frmPointer", formRow, 0, 0, 3000, 3000, "pointer"},

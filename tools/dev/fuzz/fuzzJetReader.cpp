@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,13 +76,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             try {
                 const auto table = database->table(name);
                 forms::JetScan scan(database, table);
+                // The row map a pass leaves, and what each row's values sum to.
+                forms::JetRowMap map;
+                std::vector<std::uint64_t> sums;
                 while (scan.next()) {
+                    const std::uint64_t before = sink.sum();
                     for (std::size_t c = 0; c < table->columns.size(); ++c) {
                         scan.value(c, sink);
                         double number = 0;
                         scan.number(c, number);
                     }
+                    while (map.rowsBefore.size() <= scan.pageOrdinal())
+                        map.rowsBefore.push_back(std::uint32_t(sums.size()));
+                    sums.push_back(sink.sum() - before);
                 }
+                while (map.rowsBefore.size() <= table->dataPages.size())
+                    map.rowsBefore.push_back(std::uint32_t(sums.size()));
+                // Moving by the map to every other row finds the rows the pass found.
+                forms::JetScan seeking(database, table);
+                for (std::size_t row = size % 2; row < sums.size(); row += 2) {
+                    fuzz::check(seeking.seek(row, map) && seeking.row() == row, "a row of the map not found", {});
+                    const std::uint64_t before = sink.sum();
+                    for (std::size_t c = 0; c < table->columns.size(); ++c)
+                        seeking.value(c, sink);
+                    fuzz::check(sink.sum() - before == sums[row], "a row found by the map unlike the pass's", {});
+                }
+                fuzz::check(!seeking.seek(sums.size(), map), "a row past the map's last", {});
             } catch (const forms::RuntimeError &error) {
                 fuzz::check(error.number() == 3049 || error.number() == 3051, "a table's reading ends in another error",
                             error.message());

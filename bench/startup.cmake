@@ -64,3 +64,17 @@ add_custom_target(startupLayouts ALL DEPENDS ${layoutStamps})
 add_dependencies(bench_startup startupLayouts)
 list(JOIN startupPrograms "," startupPrograms)
 target_compile_definitions(bench_startup PRIVATE STARTUP_PROGRAMS="${startupPrograms}")
+
+# A form that asks something as it loads ends its dumper with what it asked, so that the build
+# stops with a message instead of waiting on a box no one sees: the income query with drive E
+# mapped to an empty folder, where its sample is not found.
+if(FORMS_TESTS AND TARGET dumpLayouts_prjPayQuery)
+  set(askedDir "${CMAKE_CURRENT_BINARY_DIR}/dumpLayoutsAsked")
+  file(MAKE_DIRECTORY "${askedDir}/config/coursework" "${askedDir}/empty")
+  file(WRITE "${askedDir}/config/coursework/forms.conf" "[drives]\nE=${askedDir}/empty\n")
+  add_test(NAME startup.layoutDumperEndsWhenAFormAsks
+           COMMAND ${CMAKE_COMMAND} -E env "XDG_CONFIG_HOME=${askedDir}/config" QT_QPA_PLATFORM=offscreen
+                   $<TARGET_FILE:dumpLayouts_prjPayQuery> "${askedDir}/layouts")
+  set_tests_properties(startup.layoutDumperEndsWhenAFormAsks PROPERTIES
+                       PASS_REGULAR_EXPRESSION "a form asked, as it loaded: .*职工信息.mdb" TIMEOUT 60)
+endif()

@@ -2,6 +2,8 @@
 #       -DDATE=<yyyy-mm-dd> -P ManPage.cmake
 # Writes a program's man page from what it answers to --help and --version: the usage line and
 # the line after it become the synopsis and the name line, the rest the description.
+# Blank lines of the help are paragraph breaks: the list keeps its empty elements.
+cmake_policy(SET CMP0007 NEW)
 execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE helped
                 ENCODING UTF-8)
 execute_process(COMMAND "${PROGRAM}" --version OUTPUT_VARIABLE version RESULT_VARIABLE versioned

@@ -7,6 +7,7 @@
 
 #include "data/DataControl.h"
 #include "data/DataGrid.h"
+#include "dialogs/Modal.h"
 #include "forms/hosting/Application.h"
 #include "forms/kinds/ComboBox.h"
 #include "forms/kinds/CommandButton.h"
@@ -196,6 +197,31 @@ QString line(const forms::ControlRow &row, const QWidget *widget, const QDir &di
     return f.join(u'\t');
 }
 
+// A form that asks anything while it loads (a sample it cannot read, say) ends the dump with what
+// it asked: no one is there at build time to answer a box, which would wait for ever.
+class NoOneToAsk : public forms::ModalSeam {
+public:
+    forms::MsgBoxAnswer messageBox(const QString &prompt, forms::MsgBoxStyle, const QString &) override
+    {
+        refuse(prompt);
+    }
+    std::optional<QString> inputBox(const QString &prompt, const QString &, const QString &) override
+    {
+        refuse(prompt);
+    }
+    std::optional<QString> saveFileDialog(const forms::SaveFileRequest &request) override
+    {
+        refuse(request.title);
+    }
+
+private:
+    [[noreturn]] static void refuse(const QString &prompt)
+    {
+        std::fprintf(stderr, "dumpLayouts: a form asked, as it loaded: %s\n", qPrintable(prompt));
+        std::exit(1);
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -206,6 +232,8 @@ int main(int argc, char **argv)
         return 2;
     }
     forms::Application runtime(argc, argv, QStringLiteral("dumpLayouts"));
+    NoOneToAsk noOneToAsk;
+    forms::setModalSeam(&noOneToAsk);
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(dir.path());
     for (const EveryFormEntry &entry : everyForm()) {
@@ -239,5 +267,6 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    forms::setModalSeam(nullptr);
     return 0;
 }

@@ -8,6 +8,15 @@
 #include <functional>
 #include <vector>
 
+// Set in a build with AddressSanitizer, whose shadow memory an address-space limit cannot hold.
+#if defined(__SANITIZE_ADDRESS__)
+#define FORMS_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FORMS_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace forms::testing {
 
 // The Jet files that the database product itself wrote, beside the source tree.

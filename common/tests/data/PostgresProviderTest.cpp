@@ -230,15 +230,9 @@ QStringList readAll(const QString &connection, const QString &text, int commandT
     command.text = text;
     command.commandTimeout = commandTimeout;
     command.batchSize = batchSize;
-    QStringList rows;
-    try {
-        const std::unique_ptr<RecordSet> records = openRecordSet(ConnectionString(connection), command);
-        std::vector<QVariant> row;
-        while (records->next(row))
-            rows << QString::fromUtf8(csvRecord(row)).chopped(2);
-    } catch (const RuntimeError &error) {
-        rows << QStringLiteral("error %1").arg(error.number());
-    }
+    QStringList rows = readRows(connection, command);
+    if (!rows.isEmpty() && rows.last().startsWith(QLatin1String("error ")))
+        rows.last() = rows.last().section(QLatin1Char(':'), 0, 0);
     return rows;
 }
 

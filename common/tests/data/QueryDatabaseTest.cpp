@@ -55,14 +55,6 @@ TEST(QueryDatabase, FailureExitsNonZeroWithOneLineOnStandardError)
     EXPECT_EQ(QString::fromUtf8(error), QStringLiteral("找不到提供程序“Nobody”，它可能未正确安装。\n"));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FORMS_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FORMS_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 // A row whose values fit SQLite's length limit can still need more memory than the tool has left:
 // under an 800 MB address-space limit, twenty values of 15 MB end the tool with one line, not an abort.
 TEST(QueryDatabase, RunningOutOfMemoryIsOneLineNotAnAbort)

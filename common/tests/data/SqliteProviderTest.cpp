@@ -169,14 +169,6 @@ TEST(SqliteProvider, ARunawayQueryEndsAtTheTimeLimit)
     EXPECT_EQ(readRows(sqliteConnection(path), command), QStringList{QStringLiteral("100000")});
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FORMS_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FORMS_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 // Values within the length limit that still need more memory than is left end the reading with the
 // provider's error, not the program: in a child with little address space to spare, a row of
 // eight values of 15 MB (30 MB each as text of the toolkit) cannot be converted.

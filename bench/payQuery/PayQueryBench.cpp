@@ -4,16 +4,22 @@
 // 100,000 and 1,000,000 rows written by the project's writer. Pairs alternate which side runs first.
 //   first:  the first read of a file: every pair reads a file written anew for it (the writer's
 //           bytes put in a new file outside the time measured, so both sides read from the cache);
-//   repeat: the same unchanged file again, as choosing one band after another does (the reader
-//           learns what it may keep of the file from its second reading on).
+//   repeat: the same unchanged file again, as choosing one band after another does: the first
+//           reading runs in the event loop as the form's does, and the loop then runs until the
+//           table's copy into SQLite that it scheduled is made (the user's pause between one
+//           band and the next), untimed; the repeat reads then run on the copy.
 #include "PairedRatio.h"
 #include "StaffTable.h"
+#include "data/JetCopies.h"
 #include "data/Provider.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -115,6 +121,27 @@ long long jetQuery(const QString &path)
     return read;
 }
 
+// A reading in the event loop, as the form's refresh is; the loop then runs until the copies it
+// scheduled are made, for at most 30 seconds.
+void readInEventLoop(const QString &path)
+{
+    QEventLoop loop;
+    bool read = false;
+    QTimer::singleShot(0, &loop, [&] {
+        jetQuery(path);
+        read = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if ((read && !forms::provider::jetCopiesPending()) || waited.elapsed() > 30000)
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+}
+
 void run(benchmark::State &state, bool first)
 {
     Rows &table = rows(int(state.range(0)));
@@ -123,8 +150,9 @@ void run(benchmark::State &state, bool first)
         // What a reading learns is trusted only of a file unchanged for longer than the file
         // system's clock could hide a change in; the file queried again has long been.
         QThread::msleep(250);
-        jetQuery(path);
+        readInEventLoop(path);
     }
+    const int answered = forms::provider::jetCopyCounts().answered;
     bench::Pairs pairs;
     long long jetRows = 0, nativeRows = 0;
     for (auto _ : state) {
@@ -142,6 +170,8 @@ void run(benchmark::State &state, bool first)
     QFile::remove(path);
     pairs.report(state);
     state.counters["rows_in_band"] = double(jetRows);
+    if (!first)
+        state.counters["on_copy"] = double(forms::provider::jetCopyCounts().answered - answered) / double(state.iterations());
 }
 
 void BM_BandFirstRead(benchmark::State &state) { run(state, true); }

@@ -227,6 +227,11 @@ FileState stateOf(const struct stat &info)
     return {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
+JetFileIdentity identityOf(const FileState &state)
+{
+    return {std::uint64_t(state.device), std::uint64_t(state.inode), std::int64_t(state.size), state.modified, state.changed};
+}
+
 class FilePages : public JetPages {
 public:
     FilePages(int fd, const FileState &state) : mFd(fd), mSize(std::uint64_t(state.size)), mState(state) {}
@@ -579,7 +584,22 @@ std::shared_ptr<JetDatabase> JetDatabase::open(const QString &path, const QStrin
     }
     const FileState state = stateOf(info);
     std::shared_ptr<JetKnowledge> known = knowledgeOf(fd, state);
-    return std::make_shared<JetDatabase>(std::make_unique<FilePages>(fd, state), source, std::move(known));
+    auto database = std::make_shared<JetDatabase>(std::make_unique<FilePages>(fd, state), source, std::move(known));
+    database->mIdentity = forms::identityOf(state);
+    return database;
+}
+
+JetFileIdentity JetDatabase::identityOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return forms::identityOf(stateOf(info));
+}
+
+bool JetDatabase::unchanged(const QString &path) const
+{
+    return mIdentity != JetFileIdentity{} && mPages->unchanged() && identityOf(path) == mIdentity;
 }
 
 bool JetDatabase::learns() const

@@ -83,6 +83,18 @@ struct JetColumnCopy {
 
 struct JetKnowledge;
 
+// What tells one state of a file from another: where it is (a file replaced under its name is
+// another inode) and what a write changes (its size, and its modification and change times in
+// nanoseconds).
+struct JetFileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    bool operator==(const JetFileIdentity &) const = default;
+};
+
 class JetDatabase {
 public:
     // Reads the header and the catalogue; raises notADatabase, damaged, or cannotRead naming a
@@ -109,6 +121,15 @@ public:
     // Whether the passes of this reading record what they learn: from the second reading of an
     // unchanged file on, so that a file read once costs neither time nor memory for it.
     bool learns() const;
+    // Whether what is learned of this reading's file may be kept for later readings (the rules of
+    // open(): a local file system, not changed a moment ago); false for pages in memory.
+    bool learnable() const { return mKnown != nullptr; }
+    // The state of the file as it was opened (all zero for pages in memory), and whether the file
+    // is still in it: the opened file unchanged, and the same file under its path.
+    const JetFileIdentity &identity() const { return mIdentity; }
+    bool unchanged(const QString &path) const;
+    // The state of the file at `path` now; all zero when it cannot be read.
+    static JetFileIdentity identityOf(const QString &path);
     // The most that the copies of all files together hold, in bytes; a copy beyond it is not kept.
     static constexpr std::size_t knowledgeBudget = 32u << 20;
 
@@ -152,6 +173,7 @@ private:
     struct Decoder;
     std::unique_ptr<Decoder> mDecoder;
     std::shared_ptr<JetKnowledge> mKnown;
+    JetFileIdentity mIdentity;
     friend class JetScan;
 };
 

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <new>
 #include <sqlite3.h>
 
@@ -38,16 +40,37 @@ FieldType declaredType(const char *declared)
     return FieldType::Real;
 }
 
-QVariant storedValue(sqlite3_stmt *statement, int column)
+// A column's stored value as its field's type, where it reads as one; as stored otherwise.
+QVariant typedValue(sqlite3_stmt *statement, int column, FieldType type)
 {
     switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, column)));
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 value = sqlite3_column_int64(statement, column);
+        if (type == FieldType::Boolean)
+            return QVariant(value != 0);
+        if (type == FieldType::Currency || type == FieldType::Real)
+            return QVariant(double(value));
+        return QVariant(static_cast<qlonglong>(value));
+    }
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                                          sqlite3_column_bytes(statement, column)));
+    case SQLITE_TEXT: {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        QString text = QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+        // The Jet provider hands on a value that a double would round as its exact decimal text.
+        if (type == FieldType::Currency) {
+            static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+            if (decimal.match(text).hasMatch())
+                return QVariant::fromValue(ExactValue{text});
+        } else if (type == FieldType::DateTime) {
+            QDateTime date = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!date.isValid())
+                date = QDateTime::fromString(text, Qt::ISODate);
+            if (date.isValid())
+                return QVariant(date);
+        }
+        return QVariant(std::move(text));
+    }
     case SQLITE_BLOB: {
         const void *data = sqlite3_column_blob(statement, column);
         return QVariant(QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(statement, column)));
@@ -55,42 +78,6 @@ QVariant storedValue(sqlite3_stmt *statement, int column)
     default:
         return {};
     }
-}
-
-// A stored value as its field's type, where it reads as one; as stored otherwise.
-QVariant typedValue(FieldType type, QVariant value)
-{
-    if (value.isNull())
-        return value;
-    switch (type) {
-    case FieldType::Boolean:
-        if (value.typeId() == QMetaType::LongLong)
-            return QVariant(value.toLongLong() != 0);
-        break;
-    case FieldType::Currency:
-    case FieldType::Real:
-        if (value.typeId() == QMetaType::LongLong)
-            return QVariant(value.toDouble());
-        // The Jet provider hands on a value that a double would round as its exact decimal text.
-        if (type == FieldType::Currency && value.typeId() == QMetaType::QString) {
-            static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-            if (decimal.match(value.toString()).hasMatch())
-                return QVariant::fromValue(ExactValue{value.toString()});
-        }
-        break;
-    case FieldType::DateTime:
-        if (value.typeId() == QMetaType::QString) {
-            QDateTime date = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (!date.isValid())
-                date = QDateTime::fromString(value.toString(), Qt::ISODate);
-            if (date.isValid())
-                return QVariant(date);
-        }
-        break;
-    default:
-        break;
-    }
-    return value;
 }
 
 // The functions a query needs: SQLite's own for numbers, text, dates and sums. Others can do more
@@ -145,9 +132,17 @@ int onlyReading(void *authorization, int action, const char *, const char *name,
 
 } // namespace
 
-// The deadline of the command running on a database; none while no time limit is armed.
+// The deadline of the command running on a database, in nanoseconds of the coarse monotonic
+// clock (a few milliseconds a tick, and a quarter of the precise clock's cost, as it is read for
+// every row); none while no time limit is armed.
 struct SqliteClock {
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    static std::int64_t now()
+    {
+        timespec time {};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
+        return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+    }
+    std::int64_t deadline = std::numeric_limits<std::int64_t>::max();
     bool passed = false;
 };
 
@@ -162,7 +157,7 @@ struct SqliteCloser {
 int onProgress(void *clock)
 {
     auto *limit = static_cast<SqliteClock *>(clock);
-    if (std::chrono::steady_clock::now() < limit->deadline)
+    if (SqliteClock::now() < limit->deadline)
         return 0;
     limit->passed = true;
     return 1;  // interrupts the command
@@ -307,13 +302,13 @@ SqliteTimeLimit::SqliteTimeLimit(const SqliteHandle &db, int seconds)
     if (!mClock)
         return;
     mClock->passed = false;
-    mClock->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 30);
+    mClock->deadline = SqliteClock::now() + std::int64_t(seconds > 0 ? seconds : 30) * 1000000000;
 }
 
 SqliteTimeLimit::~SqliteTimeLimit()
 {
     if (mClock)
-        mClock->deadline = std::chrono::steady_clock::time_point::max();
+        mClock->deadline = std::numeric_limits<std::int64_t>::max();
 }
 
 bool SqliteTimeLimit::passed() const
@@ -411,7 +406,7 @@ bool SqliteRecordSet::next(std::vector<QVariant> &row)
     try {
         row.resize(mFields.size());
         for (std::size_t column = 0; column < mFields.size(); ++column)
-            row[column] = typedValue(mFields[column].type, storedValue(mStatement, int(column)));
+            row[column] = typedValue(mStatement, int(column), mFields[column].type);
     } catch (const std::bad_alloc &) {
         mDone = true;
         row.clear();

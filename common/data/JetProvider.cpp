@@ -224,6 +224,13 @@ std::size_t nextCopied(const RowsCursor &cursor, std::size_t row)
     return rows;
 }
 
+// A pass has reached the table's end (by the rows of the file or of the row map).
+void markReadWhole(sqlite3_vtab_cursor *base)
+{
+    RowsTable *table = tableOf(base);
+    table->file->readWhole.insert(table->table->name.toLower());
+}
+
 int advance(sqlite3_vtab_cursor *base)
 {
     auto *cursor = reinterpret_cast<RowsCursor *>(base);
@@ -235,13 +242,13 @@ int advance(sqlite3_vtab_cursor *base)
                 if (!cursor->scan->seek(row, *cursor->map)) {
                     cursor->atEnd = true;
                     cursor->scan.reset();
+                    markReadWhole(base);
                     return SQLITE_OK;
                 }
             } else if (!cursor->scan->next()) {
                 cursor->atEnd = true;
                 cursor->scan.reset();
-                RowsTable *table = tableOf(base);
-                table->file->readWhole.insert(table->table->name.toLower());
+                markReadWhole(base);
                 return SQLITE_OK;
             }
             cursor->rowid = sqlite3_int64(cursor->scan->row()) + 1;
@@ -737,7 +744,7 @@ bool movesValuesOnly(sqlite3 *db, const QString &command, const std::vector<Fiel
             return false;
     static const std::set<QByteArray> moves = {
         "Init", "Goto", "Halt", "Transaction", "TableLock", "OpenRead", "Rewind", "Last", "Next", "Prev", "Column",
-        "Rowid", "ResultRow", "Integer", "Int64", "Real", "String8", "Null", "Blob", "Eq", "Ne", "Lt", "Le", "Gt",
+        "Rowid", "RealAffinity", "ResultRow", "Integer", "Int64", "Real", "String8", "Null", "Blob", "Eq", "Ne", "Lt", "Le", "Gt",
         "Ge", "ElseEq", "IsNull", "NotNull", "If", "IfNot", "IsTrue", "Once", "Copy", "SCopy", "Move", "IntCopy",
         "Affinity", "ColumnsUsed", "Explain", "Noop", "Close", "DecrJumpZero", "IfPos", "IfNotZero", "MustBeInt",
         "OffsetLimit", "SeekRowid", "NotExists", "NullRow", "Jump", "Compare", "Permutation", "SorterOpen",

@@ -406,6 +406,7 @@ const sqlite3_module rowsModule = {
 // one that can only compare and move values (see movesValuesOnly), where 2500 and 2500.0 are alike.
 struct TableCopy {
     JetFileIdentity identity;
+    QString path;            // the Jet file
     QString table;           // by name in lower case
     QString file;            // the SQLite file
     std::int64_t bytes = 0;  // its size
@@ -465,14 +466,14 @@ Copies &copies()
     return made;
 }
 
-// Drops the least recently used finished copies beyond the bounds; with `room` bytes to be added.
-void boundCopies(Copies &all, std::int64_t room)
+// Drops the least recently used finished copies until `bytes` more fit the bounds with them.
+void boundCopies(Copies &all, std::int64_t bytes)
 {
     for (;;) {
-        std::int64_t bytes = room;
+        std::int64_t kept = bytes;
         for (const auto &copy : all.finished)
-            bytes += copy->bytes;
-        if (all.finished.empty() || (all.finished.size() < copiedTables + (room ? 0 : 1) && bytes <= copyBudget))
+            kept += copy->bytes;
+        if (all.finished.empty() || (all.finished.size() < copiedTables && kept <= copyBudget))
             return;
         all.finished.pop_back();
     }
@@ -530,6 +531,7 @@ bool startCopy(Copies &all, CopyJob &job)
     }
     job.copy = std::make_shared<TableCopy>();
     job.copy->identity = job.database->identity();
+    job.copy->path = job.path;
     job.copy->table = job.table->name.toLower();
     job.copy->file = all.folder->filePath(QStringLiteral("table%1.db").arg(++all.serial));
     job.limit = copyLimit(job.database->identity().size);
@@ -606,7 +608,10 @@ void copySliceNow()
     all.sliceScheduled = false;
     if (all.jobs.empty())
         return;
-    ++all.counts.slices;
+    {
+        const std::lock_guard lock(all.mutex);
+        ++all.counts.slices;
+    }
     CopyJob &job = *all.jobs.front();
     enum { Going, Finished, Abandoned } outcome = Going;
     try {
@@ -653,6 +658,7 @@ void copySliceNow()
             all.finished.push_front(ended->copy);
             ++all.counts.finished;
         } else {
+            const std::lock_guard lock(all.mutex);
             ++all.counts.abandoned;
         }
     }
@@ -696,16 +702,25 @@ void scheduleCopy(const JetFile &file, const QString &table)
     job->database = file.database;
     job->table = definition->second;
     all.jobs.push_back(std::move(job));
-    ++all.counts.scheduled;
+    {
+        const std::lock_guard lock(all.mutex);
+        ++all.counts.scheduled;
+    }
     scheduleSlice(all);
 }
 
 // The finished copies of these tables (by name in lower case) of the file in this state, each
 // made the most recently used; empty unless every one has one.
-std::vector<std::shared_ptr<TableCopy>> finishedCopies(const JetFileIdentity &identity, const std::vector<QString> &tables)
+// The copies of an earlier state of the file, or of another file under its name, are dropped.
+std::vector<std::shared_ptr<TableCopy>> finishedCopies(const QString &path, const JetFileIdentity &identity,
+                                                       const std::vector<QString> &tables)
 {
     Copies &all = copies();
     const std::lock_guard lock(all.mutex);
+    all.finished.remove_if([&](const auto &copy) {
+        return !(copy->identity == identity)
+               && (copy->path == path || (copy->identity.device == identity.device && copy->identity.inode == identity.inode));
+    });
     std::vector<std::shared_ptr<TableCopy>> found;
     for (const QString &table : tables) {
         const auto at = std::find_if(all.finished.begin(), all.finished.end(),
@@ -771,12 +786,12 @@ bool movesValuesOnly(sqlite3 *db, const QString &command, const std::vector<Fiel
 
 // The command on the finished copies of its tables; null where any is missing or the command
 // does not prepare on them (the virtual tables then give its rows, or its error).
-std::unique_ptr<RecordSet> openOnCopies(const JetDatabase &database, const std::vector<QString> &tables,
+std::unique_ptr<RecordSet> openOnCopies(const QString &path, const JetDatabase &database, const std::vector<QString> &tables,
                                         const QString &command, const QString &source)
 {
     if (tables.empty() || tables.size() > 8 || !database.learnable())
         return nullptr;
-    std::vector<std::shared_ptr<TableCopy>> found = finishedCopies(database.identity(), tables);
+    std::vector<std::shared_ptr<TableCopy>> found = finishedCopies(path, database.identity(), tables);
     if (found.empty())
         return nullptr;
     try {
@@ -800,6 +815,7 @@ std::unique_ptr<RecordSet> openOnCopies(const JetDatabase &database, const std::
         auto records = std::make_unique<CopiedRecordSet>(std::move(found), db, command, source);
         if (!movesValuesOnly(db.get(), command, records->fields()))
             return nullptr;
+        const std::lock_guard lock(copies().mutex);
         ++copies().counts.answered;
         return records;
     } catch (const RuntimeError &) {
@@ -811,6 +827,7 @@ std::unique_ptr<RecordSet> openOnCopies(const JetDatabase &database, const std::
 
 JetCopyCounts jetCopyCounts()
 {
+    const std::lock_guard lock(copies().mutex);
     return copies().counts;
 }
 
@@ -895,7 +912,7 @@ std::unique_ptr<RecordSet> openJet(const ConnectionString &connection, const Com
     for (const QString &name : file->database->tables())
         if (namesTable(text, name) && std::find(named.begin(), named.end(), name.toLower()) == named.end())
             named.push_back(name.toLower());
-    if (auto copied = openOnCopies(*file->database, named, text, source))
+    if (auto copied = openOnCopies(path, *file->database, named, text, source))
         return copied;
 
     // The connection keeps the reading alive: its virtual tables point into it.

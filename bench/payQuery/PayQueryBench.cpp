@@ -150,7 +150,10 @@ void run(benchmark::State &state, bool first)
         // What a reading learns is trusted only of a file unchanged for longer than the file
         // system's clock could hide a change in; the file queried again has long been.
         QThread::msleep(250);
+        QElapsedTimer copying;
+        copying.start();
         readInEventLoop(path);
+        state.counters["first_and_copy_ms"] = double(copying.elapsed());
     }
     const int answered = forms::provider::jetCopyCounts().answered;
     bench::Pairs pairs;

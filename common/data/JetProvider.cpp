@@ -442,7 +442,7 @@ struct CopyJob {
 // recently used dropped first), and a copy within twice its Jet file's size (and a few MiB): text
 // of code page 936 grows by half in UTF-8, and SQLite's records are about as tight as Jet's.
 constexpr std::size_t copiedTables = 4;
-constexpr std::int64_t copyBudget = std::int64_t(512) << 20;
+constexpr std::int64_t copyBudget = std::int64_t(256) << 20;
 std::int64_t copyLimit(std::int64_t fileSize)
 {
     return std::min(copyBudget, 2 * fileSize + (std::int64_t(4) << 20));

@@ -245,3 +245,36 @@ TEST_F(JetCopy, ACopyInProgressLetsTheEventLoopRunBetweenSlices)
     EXPECT_TRUE(sameRows(answer(path, bandQuery), expected, difference)) << difference;
     EXPECT_EQ(jetCopyCounts().answered, after.answered + 1);
 }
+
+// A file changed while its table is being copied (between two slices) abandons the copy: the next
+// command reads the changed file.
+TEST_F(JetCopy, AFileChangedWhileItIsCopiedAbandonsTheCopy)
+{
+    const jet::Table before = generatedStaffTable(60000);
+    jet::Table after = before;
+    for (auto &row : after.rows)
+        row[5] = std::get<double>(row[5]) + 1000.0;   // the same bytes' length, other incomes
+    const QString fresh = dir.filePath(QStringLiteral("fresh.mdb"));
+    writeJetFile(fresh, {after});
+    const Answer rowsAfter = answer(fresh, bandQuery);
+    for (const JetFileChange change : {JetFileChange::InPlaceSameSizeAndTime, JetFileChange::ReplacedByRename}) {
+        SCOPED_TRACE(nameOf(change));
+        const QString path = dir.filePath(QStringLiteral("large%1.mdb").arg(int(change)));
+        writeJetFile(path, {before});
+        waitPastRecentChanges();
+        const auto started = jetCopyCounts();
+        bool changed = false;
+        inEventLoop([&] { answer(path, bandQuery); }, [&] {
+            if (!changed && jetCopyCounts().slices > started.slices && forms::provider::jetCopiesPending()) {
+                changeJetFile(path, {after}, change);
+                changed = true;
+            }
+        });
+        ASSERT_TRUE(changed) << "the copy ended before a second slice";
+        EXPECT_EQ(jetCopyCounts().abandoned, started.abandoned + 1);
+        EXPECT_EQ(jetCopyCounts().finished, started.finished);
+        waitPastRecentChanges();
+        std::string difference;
+        EXPECT_TRUE(sameRows(answer(path, bandQuery), rowsAfter, difference)) << difference;
+    }
+}

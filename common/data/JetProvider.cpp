@@ -21,6 +21,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <cerrno>
+#include <csignal>
 #include <sqlite3.h>
 
 namespace forms::provider {
@@ -451,7 +453,7 @@ std::int64_t copyLimit(std::int64_t fileSize)
 constexpr auto copySlice = std::chrono::milliseconds(4);
 
 struct Copies {
-    std::unique_ptr<QTemporaryDir> folder;   // made at the first copy, removed with it at exit
+    std::unique_ptr<QTemporaryDir> folder;   // made at the first copy, removed at exit
     std::mutex mutex;                        // the finished copies are looked up in any thread
     std::list<std::shared_ptr<TableCopy>> finished;   // the last used first
     std::list<std::unique_ptr<CopyJob>> jobs;         // in the thread of the event loop only; the first runs
@@ -519,11 +521,28 @@ bool exec(sqlite3 *db, const QString &statement)
     return sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The private folders of copies are named by their process: those of a process that has ended
+// without removing its own (killed) are removed by the next process that copies.
+const QLatin1String copiesFolder("forms-jet-copies-");
+
+void removeFoldersOfEndedProcesses()
+{
+    const QDir temporary(QDir::tempPath());
+    for (const QString &name : temporary.entryList({copiesFolder + QStringLiteral("*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 process = name.mid(copiesFolder.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&number);
+        if (number && process > 0 && ::kill(pid_t(process), 0) != 0 && errno == ESRCH)
+            QDir(temporary.filePath(name)).removeRecursively();
+    }
+}
+
 // Opens the copy's file and its transaction; false on failure.
 bool startCopy(Copies &all, CopyJob &job)
 {
+    removeFoldersOfEndedProcesses();
     if (!all.folder) {
-        all.folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/forms-jet-copies-XXXXXX"));
+        all.folder = std::make_unique<QTemporaryDir>(
+            QDir::tempPath() + QLatin1Char('/') + copiesFolder + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
         if (!all.folder->isValid()) {
             all.folder.reset();
             return false;

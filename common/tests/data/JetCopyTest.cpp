@@ -11,8 +11,11 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace forms;
 using namespace forms::testing;
@@ -277,4 +280,31 @@ TEST_F(JetCopy, AFileChangedWhileItIsCopiedAbandonsTheCopy)
         std::string difference;
         EXPECT_TRUE(sameRows(answer(path, bandQuery), rowsAfter, difference)) << difference;
     }
+}
+
+// A process killed while it held copies cannot remove their folder: the next copy of another
+// process removes the folders of processes that have ended, and no other.
+TEST_F(JetCopy, TheFoldersOfEndedProcessesAreRemoved)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const QDir temporary(QDir::tempPath());
+    const QString ended = temporary.filePath(QStringLiteral("forms-jet-copies-%1-test").arg(child));
+    const QString living = temporary.filePath(QStringLiteral("forms-jet-copies-%1-test").arg(::getpid()));
+    for (const QString &folder : {ended, living}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile table(folder + QStringLiteral("/table1.db"));
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    }
+    const QString path = dir.filePath(QStringLiteral("staff.mdb"));
+    writeJetFile(path, {staffTable()});
+    waitPastRecentChanges();
+    inEventLoop([&] { answer(path, bandQuery); });
+    EXPECT_FALSE(QDir(ended).exists()) << "the ended process's folder is left";
+    EXPECT_TRUE(QDir(living).exists()) << "a living process's folder was removed";
+    QDir(living).removeRecursively();
+    QDir(ended).removeRecursively();
 }

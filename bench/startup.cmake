@@ -24,7 +24,11 @@ add_dependencies(bench_startup firstFrameProbe firstFrame_bare firstFrame_empty)
 macro(dump_layouts program)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layouts/${program}.stamp)
   add_custom_command(OUTPUT ${stamp}
-                     COMMAND dumpLayouts_${program} ${CMAKE_CURRENT_BINARY_DIR}/layouts/${program}
+                     # A settings folder of its own, as each program the benchmark starts has:
+                     # the developer's drive map does not change what the bare window shows.
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/layouts/settings
+                     COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/layouts/settings
+                             $<TARGET_FILE:dumpLayouts_${program}> ${CMAKE_CURRENT_BINARY_DIR}/layouts/${program}
                      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
                      DEPENDS dumpLayouts_${program}
                      COMMENT "Layout tables of ${program} for the start-up benchmark")

@@ -8,7 +8,7 @@ and the session's for each of them.
 NAME is the walk's file in reader/ (without .py), COMMAND what starts the program it walks. A
 walk that fails does not stop the others; the exit code is 1 when any failed. Each walk also runs
 alone: session.py reader/NAME.py COMMAND [ARGUMENT...]."""
-import importlib.util
+import importlib
 import os
 import sys
 import time
@@ -35,10 +35,10 @@ def walks(arguments):
 
 
 def load(name):
-    spec = importlib.util.spec_from_file_location(f'reader_{name}', os.path.join(READER, f'{name}.py'))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # A program's walk is the module of its name in reader/.
+    if READER not in sys.path:
+        sys.path.insert(0, READER)
+    return importlib.import_module(name)
 
 
 def main():

@@ -429,6 +429,7 @@ struct CopyJob {
     sqlite3_stmt *insert = nullptr;
     sqlite3_stmt *pages = nullptr;
     std::int64_t limit = 0;   // the most its file may hold, in bytes
+    std::vector<bool> currency;   // by column: a currency, whose whole numbers are kept as integers
     CopyJob() = default;
     CopyJob(const CopyJob &) = delete;
     CopyJob &operator=(const CopyJob &) = delete;
@@ -567,6 +568,7 @@ bool startCopy(Copies &all, CopyJob &job)
     for (const JetColumnDefinition &column : job.table->columns) {
         names << quotedName(column.name);
         places << QStringLiteral("?");
+        job.currency.push_back(std::strcmp(column.declaredType(), "CURRENCY") == 0);
     }
     const QString name = quotedName(job.table->name);
     if (!exec(job.db, QStringLiteral("CREATE TABLE %1 (%2); BEGIN").arg(name, names.join(QLatin1String(", ")))))
@@ -646,8 +648,7 @@ void copySliceNow()
                 }
                 sqlite3_bind_int64(job.insert, 1, sqlite3_int64(job.scan->row()) + 1);
                 for (int column = 0; column < columns && outcome == Going; ++column) {
-                    const JetColumnDefinition &definition = job.table->columns[std::size_t(column)];
-                    BindSink sink(job.insert, column + 2, std::strcmp(definition.declaredType(), "CURRENCY") == 0);
+                    BindSink sink(job.insert, column + 2, job.currency[std::size_t(column)]);
                     job.scan->value(std::size_t(column), sink);
                     if (sink.result() != SQLITE_OK)
                         outcome = Abandoned;
@@ -927,11 +928,15 @@ std::unique_ptr<RecordSet> openJet(const ConnectionString &connection, const Com
     file->path = path;
     file->database = JetDatabase::open(path, source);
     const QString text = command.type == CommandTable ? wholeTableCommand(command.text) : command.text;
-    std::vector<QString> named;   // by name in lower case
+    // The tables the command names, each once (names match without regard to case).
+    std::vector<QString> named;   // as the catalogue has them
+    std::vector<QString> keys;    // in lower case
     for (const QString &name : file->database->tables())
-        if (namesTable(text, name) && std::find(named.begin(), named.end(), name.toLower()) == named.end())
-            named.push_back(name.toLower());
-    if (auto copied = openOnCopies(path, *file->database, named, text, source))
+        if (namesTable(text, name) && std::find(keys.begin(), keys.end(), name.toLower()) == keys.end()) {
+            named.push_back(name);
+            keys.push_back(name.toLower());
+        }
+    if (auto copied = openOnCopies(path, *file->database, keys, text, source))
         return copied;
 
     // The connection keeps the reading alive: its virtual tables point into it.
@@ -939,9 +944,7 @@ std::unique_ptr<RecordSet> openJet(const ConnectionString &connection, const Com
     SqliteHandle db(opened.get(), [opened, file](sqlite3 *) {});
     if (sqlite3_create_module(db.get(), "jet_rows", &rowsModule, file.get()) != SQLITE_OK)
         throw DataError::cannotRead(source, QString::fromUtf8(sqlite3_errmsg(db.get())));
-    for (const QString &name : file->database->tables()) {
-        if (!namesTable(text, name) || file->tables.count(name.toLower()))
-            continue;
+    for (const QString &name : named) {
         file->tables.emplace(name.toLower(), file->database->table(name));
         const QByteArray create = QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING jet_rows").arg(quotedName(name)).toUtf8();
         if (sqlite3_exec(db.get(), create.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -141,6 +141,27 @@ double singleValue(float value)
     return result;
 }
 
+// The fixed-size numbers of a row, from their little-endian bytes.
+std::uint64_t get64(const std::uint8_t *at) { return get32(at) | std::uint64_t(get32(at + 4)) << 32; }
+double singleAt(const std::uint8_t *at)
+{
+    float single;
+    const std::uint32_t raw = get32(at);
+    std::memcpy(&single, &raw, 4);
+    return singleValue(single);
+}
+double doubleAt(const std::uint8_t *at)
+{
+    double number;
+    const std::uint64_t raw = get64(at);
+    std::memcpy(&number, &raw, 8);
+    return number;
+}
+// A currency in ten-thousandths; up to 15 significant digits a decimal is the shortest text of
+// its nearest double, so such a currency is that double exactly.
+std::int64_t moneyUnits(const std::uint8_t *at) { return std::int64_t(get64(at)); }
+bool moneyIsItsDouble(std::int64_t units) { return units > -1000000000000000 && units < 1000000000000000; }
+
 // An unsigned whole number of up to 128 bits as decimal digits, with `scale` of them after a point
 // (trailing zeros of the fraction dropped); `negative` puts a minus before it.
 std::size_t decimalText(unsigned __int128 magnitude, unsigned scale, bool negative, char (&text)[64])
@@ -1161,11 +1182,10 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
         sink.integer(std::int32_t(get32(b)));
         return;
     case Money: {
-        const std::int64_t units = std::int64_t(get32(b) | std::uint64_t(get32(b + 4)) << 32);
+        const std::int64_t units = moneyUnits(b);
         // A double where the double's shortest text is the value's exact text, else the exact text.
-        // Up to 15 significant digits a decimal is the shortest text of its nearest double.
         const double number = double(units) / 10000.0;
-        if (units > -1000000000000000 && units < 1000000000000000) {
+        if (moneyIsItsDouble(units)) {
             sink.real(number);
             return;
         }
@@ -1181,18 +1201,12 @@ void JetScan::value(std::size_t index, JetValueSink &sink)
             sink.utf8Text(exact, exactSize);
         return;
     }
-    case Single: {
-        float single;
-        const std::uint32_t raw = get32(b);
-        std::memcpy(&single, &raw, 4);
-        sink.real(singleValue(single));
+    case Single:
+        sink.real(singleAt(b));
         return;
-    }
     case Double:
     case DateTime: {
-        double number;
-        const std::uint64_t raw = get32(b) | std::uint64_t(get32(b + 4)) << 32;
-        std::memcpy(&number, &raw, 8);
+        const double number = doubleAt(b);
         char text[32];
         // A date outside Jet's own range keeps its number: nothing of it is lost.
         if (column.type == DateTime && dateText(number, text))
@@ -1343,25 +1357,19 @@ JetScan::Number JetScan::number(std::size_t index, double &value)
         value = std::int32_t(get32(b));
         return Number::Known;
     case Money: {
-        const std::int64_t units = std::int64_t(get32(b) | std::uint64_t(get32(b + 4)) << 32);
-        if (units > -1000000000000000 && units < 1000000000000000) {
+        const std::int64_t units = moneyUnits(b);
+        if (moneyIsItsDouble(units)) {
             value = double(units) / 10000.0;
             return Number::Known;
         }
         break;   // a double only where it prints the exact value: value() decides
     }
-    case Single: {
-        float single;
-        const std::uint32_t raw = get32(b);
-        std::memcpy(&single, &raw, 4);
-        value = singleValue(single);
+    case Single:
+        value = singleAt(b);
         return Number::Known;
-    }
-    default: {
-        const std::uint64_t raw = get32(b) | std::uint64_t(get32(b + 4)) << 32;
-        std::memcpy(&value, &raw, 8);
+    default:
+        value = doubleAt(b);
         return Number::Known;
-    }
     }
     struct NumberSink : JetValueSink {
         double number = 0;

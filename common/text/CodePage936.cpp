@@ -5,11 +5,9 @@
 #include <array>
 #include <atomic>
 #include <bitset>
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace forms {
 
@@ -29,110 +27,32 @@ struct Codes {
     bool asciiIsItself = true;  // every ASCII character has its own value as its code
 };
 
-// The code of a character as the converter writes it: its one or two bytes, "?" for any other
-// length (none at all where the code page lacks it).
-short codeOfBytes(const unsigned char *bytes, std::ptrdiff_t length)
-{
-    if (length == 1)
-        return short(bytes[0]);
-    if (length == 2)
-        return short(std::uint16_t(bytes[0] << 8 | bytes[1]));
-    return kUnrepresentable;
-}
-
-// The codes of the characters from `first` to `last`, asked of the converter one at a time.
-void convertOneByOne(iconv_t converter, CodeTable &table, unsigned first, unsigned last)
-{
-    for (unsigned unit = first; unit <= last; ++unit) {
-        if (unit >= 0xD800 && unit <= 0xDFFF)
-            continue;  // half of a pair: no character of its own
-        char in[2] = {char(unit & 0xFF), char(unit >> 8)};
-        unsigned char out[4];
-        char *inAt = in;
-        char *outAt = reinterpret_cast<char *>(out);
-        std::size_t inLeft = sizeof in;
-        std::size_t outLeft = sizeof out;
-        iconv(converter, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(converter, &inAt, &inLeft, &outAt, &outLeft) == std::size_t(-1))
-            continue;
-        table[unit] = codeOfBytes(out, reinterpret_cast<unsigned char *>(outAt) - out);
-    }
-}
-
-// The same codes asked in one conversion: each character followed by a NUL, which the converter
-// writes as the one byte 0 that no other character's code holds, with the characters the code
-// page lacks dropped (so nothing stands between their NULs). False, with the table as it was,
-// where the output does not split into one code for each character.
-bool convertTogether(iconv_t dropping, CodeTable &table, unsigned first, unsigned last)
-{
-    std::vector<unsigned> units;
-    std::vector<char> in;
-    for (unsigned unit = first; unit <= last; ++unit) {
-        if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF))
-            continue;  // NUL is the separator; a half of a pair has no character of its own
-        units.push_back(unit);
-        in.insert(in.end(), {char(unit & 0xFF), char(unit >> 8), 0, 0});
-    }
-    // Two bytes at most for a character, one for its NUL: a fuller output is no code of this page.
-    std::vector<unsigned char> out(units.size() * 3 + 1);
-    char *inAt = in.data();
-    std::size_t inLeft = in.size();
-    char *outAt = reinterpret_cast<char *>(out.data());
-    std::size_t outLeft = out.size();
-    iconv(dropping, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-        const char *before = inAt;
-        if (iconv(dropping, &inAt, &inLeft, &outAt, &outLeft) != std::size_t(-1))
-            break;
-        if (errno != EILSEQ)
-            return false;
-        if (inAt == before) {  // stopped on a character it would not drop: that one has no code
-            inAt += 2;
-            inLeft -= 2;
-        }
-    }
-    const unsigned char *at = out.data();
-    const unsigned char *const end = reinterpret_cast<unsigned char *>(outAt);
-    std::vector<short> codes;
-    codes.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const unsigned char *const start = at;
-        while (at != end && *at != 0)
-            ++at;
-        if (at == end)
-            return false;
-        codes.push_back(codeOfBytes(start, at - start));
-        ++at;
-    }
-    if (at != end)
-        return false;
-    for (std::size_t i = 0; i < units.size(); ++i)
-        table[units[i]] = codes[i];
-    return true;
-}
-
 std::unique_ptr<Codes> buildCodes()
 {
     auto codes = std::make_unique<Codes>();
     CodeTable *const table = &codes->table;
     table->fill(kUnrepresentable);
-    // A few thousand characters a conversion, where the converter can drop what the code page
-    // lacks: a call for each character costs more than the first frame of a program that shows
-    // one text. Asked one at a time, a character the code page lacks makes the call fail, so
-    // either converter gives each character the same code.
-    iconv_t converter = iconv_open("CP936//IGNORE", "UTF-16LE");
-    const bool dropping = converter != iconv_t(-1);
-    if (!dropping)
-        converter = iconv_open("CP936", "UTF-16LE");
+    iconv_t converter = iconv_open("CP936", "UTF-16LE");
     if (converter == iconv_t(-1))
         std::abort();  // glibc always has CP936; without it no text could be counted or saved
-    constexpr unsigned kBlock = 0x1000;
-    for (unsigned first = 0; first < 0x10000; first += kBlock) {
-        const unsigned last = first + kBlock - 1;
-        if (!dropping || !convertTogether(converter, *table, first, last))
-            convertOneByOne(converter, *table, first, last);
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            continue;  // half of a pair: no character of its own
+        char in[2] = {char(unit & 0xFF), char(unit >> 8)};
+        char out[4];
+        char *inAt = in;
+        char *outAt = out;
+        std::size_t inLeft = sizeof in;
+        std::size_t outLeft = sizeof out;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(converter, &inAt, &inLeft, &outAt, &outLeft) == std::size_t(-1))
+            continue;
+        const auto length = outAt - out;
+        if (length == 1)
+            (*table)[unit] = short(static_cast<unsigned char>(out[0]));
+        else if (length == 2)
+            (*table)[unit] = short(std::uint16_t(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1])));
     }
-    convertOneByOne(converter, *table, 0, 0);
     iconv_close(converter);
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
         const short code = (*table)[unit];
